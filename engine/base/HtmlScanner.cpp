@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 #include <unordered_set>
 
 #include "base/AsciiSearch.h"
+#include "base/AsciiText.h"
 #include "base/CanonicalUrl.h"
 #include "base/CharacterReferences.h"
 #include "base/LinkText.h"
 #include "base/PageCharset.h"
+#include "base/SrcsetList.h"
+#include "base/StyleSheetScanner.h"
 #include "base/TagAttribute.h"
 #include "base/Url.h"
 #include "base/Utf8Recoding.h"
@@ -57,16 +61,58 @@ std::string resolve(std::string_view base, std::string_view value, std::string_v
     return resolveDecoded(base, linkText(value, charset));
 }
 
-// The index of the tag a tag text opens, or -1. A name must be followed by
-// a byte of 32 or less or of 128 or more; "script" and "/script" need only
-// be a prefix.
+// Whether a tag text opens the named tag: the name followed by nothing or by
+// a byte of 32 or less or of 128 or more (compared as a signed value).
+bool namesTag(std::string_view tagText, std::string_view name) {
+    return startsWithNoCase(tagText, name) &&
+           (tagText.size() == name.size() || static_cast<signed char>(tagText[name.size()]) <= 32);
+}
+
+// The index of the tag a tag text opens, or -1. "script" and "/script" need
+// only be a prefix.
 int tagIndex(std::string_view tagText) {
     for (size_t i = 0; i < kTags.size(); ++i) {
-        const std::string_view name = kTags[i].name;
-        if (!startsWithNoCase(tagText, name)) continue;
         const bool prefixOnly = static_cast<int>(i) == ENG_LINK_SCRIPT || static_cast<int>(i) == kEndScript;
-        if (prefixOnly || tagText.size() == name.size() || static_cast<signed char>(tagText[name.size()]) <= 32)
+        if (prefixOnly ? startsWithNoCase(tagText, kTags[i].name) : namesTag(tagText, kTags[i].name))
             return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Attributes outside the tag table whose value a browser fetches.
+struct OtherRule {
+    std::string_view tag;
+    std::string_view attribute;
+    int kind;
+};
+constexpr std::array<OtherRule, 5> kOtherRules{{{"video", "poster", ENG_LINK_IMAGE},
+                                                {"video", "src", ENG_LINK_EMBED},
+                                                {"audio", "src", ENG_LINK_SOUND},
+                                                {"track", "src", ENG_LINK_EMBED},
+                                                {"object", "data", ENG_LINK_EMBED}}};
+
+// The kind of a preloaded file by the "as" of its link.
+int preloadKind(std::string_view tagText) {
+    const std::string as = asciiLowered(tagAttributeValue(tagText, "as").value_or(""));
+    if (as == "style") return ENG_LINK_STYLESHEET;
+    if (as == "script") return ENG_LINK_SCRIPT;
+    if (as == "image") return ENG_LINK_IMAGE;
+    return ENG_LINK_EMBED;
+}
+
+// The kind of a link tag's href by the first of its rel words that names a
+// file the page uses; -1 for none. A style sheet's link is found apart.
+int linkRelKind(std::string_view tagText) {
+    const auto rel = tagAttributeValue(tagText, "rel");
+    if (!rel || startsWithNoCase(*rel, "stylesheet")) return -1;
+    std::istringstream words(asciiLowered(*rel));
+    for (std::string word; words >> word;) {
+        if (word == "icon" || word == "apple-touch-icon" || word == "apple-touch-icon-precomposed" ||
+            word == "mask-icon")
+            return ENG_LINK_IMAGE;
+        if (word == "modulepreload") return ENG_LINK_SCRIPT;
+        if (word == "manifest") return ENG_LINK_EMBED;
+        if (word == "preload") return preloadKind(tagText);
     }
     return -1;
 }
@@ -79,12 +125,14 @@ public:
     PageLinks run() {
         styleSheets();
         refresh();
-        std::sort(out_.spots.begin(), out_.spots.end(),
-                  [](const LinkSpot &a, const LinkSpot &b) { return a.offset < b.offset; });
-        const size_t headerSpots = out_.spots.size();
         tags();
-        std::inplace_merge(out_.spots.begin(), out_.spots.begin() + static_cast<std::ptrdiff_t>(headerSpots),
-                           out_.spots.end(), [](const LinkSpot &a, const LinkSpot &b) { return a.offset < b.offset; });
+        std::stable_sort(out_.spots.begin(), out_.spots.end(),
+                         [](const LinkSpot &a, const LinkSpot &b) { return a.offset < b.offset; });
+        return std::move(out_);
+    }
+
+    PageLinks runStyleSheet() {
+        styleSheet(0, page_, LinkSyntax::StyleSheet);
         return std::move(out_);
     }
 
@@ -141,18 +189,27 @@ private:
         if (auto found = refreshLink()) add(ENG_LINK_REFRESH, std::move(found->first), found->second);
     }
 
+    // The tag table's links of every "<"; the other references only of tags
+    // that do not start inside the text of the tag before, as browsers read
+    // them, which keeps their attribute searches to one per byte.
     void tags() {
         bool inScript = false;
+        size_t styleEnd = 0;
+        size_t tagEnd = 0;
         forEachTag(page_, [&](size_t at, std::string_view tagText) {
-            int index = tagIndex(tagText);
-            if (index < 0) return true;
+            if (at < styleEnd) return true;
+            const int index = tagIndex(tagText);
             if (index == kEndScript) {
                 inScript = false;
                 return true;
             }
             if (inScript && index != ENG_LINK_SCRIPT) return true;
             if (index == ENG_LINK_SCRIPT) inScript = true;
-            tag(at, tagText, index == kArea ? ENG_LINK_HYPERLINK : index);
+            if (index >= 0) tag(at, tagText, index == kArea ? ENG_LINK_HYPERLINK : index);
+            if (at < tagEnd) return true;
+            tagEnd = at + tagText.size() + 2;
+            otherReferences(at, tagText);
+            if (namesTag(tagText, "style")) styleEnd = styleElement(tagEnd);
             return true;
         });
     }
@@ -168,9 +225,72 @@ private:
                 text = folder + (folder.ends_with('/') ? "" : "/") + text;
                 spot = {kCodebaseSpot, at + 1 + codebase->offset, codebase->rawLength, {}, {}};
             }
-        // A fragment after the last path separator is not part of the address;
-        // cutting it cannot change the scheme, so one resolution decides both
-        // whether the link is kept and its address.
+        addValue(kind, std::move(spot), std::move(text));
+    }
+
+    // The references of a tag beyond the tag table: its style attribute,
+    // srcset, media sources, icons and preloads, and the like.
+    void otherReferences(size_t at, std::string_view tagText) {
+        if (const auto style = findAttribute(tagText, "style"))
+            styleSheet(at + 1 + style->offset, tagText.substr(style->offset, style->rawLength),
+                       LinkSyntax::StyleAttribute);
+        for (const OtherRule &rule : kOtherRules)
+            if (namesTag(tagText, rule.tag)) attribute(at, tagText, rule.attribute, rule.kind);
+        mediaContext(tagText);
+        if (namesTag(tagText, "source")) attribute(at, tagText, "src", sourceKind_);
+        if (namesTag(tagText, "img") || namesTag(tagText, "source")) srcset(at, tagText);
+        if (namesTag(tagText, "link"))
+            if (const int kind = linkRelKind(tagText); kind >= 0) attribute(at, tagText, "href", kind);
+    }
+
+    // A source's file is of the kind of the element it stands in.
+    void mediaContext(std::string_view tagText) {
+        if (namesTag(tagText, "picture"))
+            sourceKind_ = ENG_LINK_IMAGE;
+        else if (namesTag(tagText, "audio"))
+            sourceKind_ = ENG_LINK_SOUND;
+        else if (namesTag(tagText, "video") || namesTag(tagText, "/picture") || namesTag(tagText, "/audio"))
+            sourceKind_ = ENG_LINK_EMBED;
+    }
+
+    void attribute(size_t at, std::string_view tagText, std::string_view name, int kind) {
+        if (const auto value = findAttribute(tagText, name))
+            addValue(kind, {kind, at + 1 + value->offset, value->rawLength, {}, {}}, linkText(value->text, charset_));
+    }
+
+    void srcset(size_t at, std::string_view tagText) {
+        const auto value = findAttribute(tagText, "srcset");
+        if (!value) return;
+        const std::string_view raw = tagText.substr(value->offset, value->rawLength);
+        for (const SrcsetUrl &url : srcsetUrls(raw))
+            addValue(ENG_LINK_IMAGE, {ENG_LINK_IMAGE, at + 1 + value->offset + url.offset, url.length, {}, {}},
+                     linkText(raw.substr(url.offset, url.length), charset_));
+    }
+
+    // A STYLE element's contents, from their start to its end tag (or the
+    // page's end); returns where they end.
+    size_t styleElement(size_t start) {
+        const size_t end = std::min(findNoCase(page_, "</style", start), page_.size());
+        styleSheet(start, page_.substr(start, end - start), LinkSyntax::StyleSheet);
+        return end;
+    }
+
+    // The url(...) and @import values of CSS that starts at `offset` of the page.
+    void styleSheet(size_t offset, std::string_view css, LinkSyntax syntax) {
+        for (const StyleSheetValue &value : styleSheetValues(css)) {
+            const int kind = value.import ? ENG_LINK_STYLESHEET : ENG_LINK_BACKGROUND;
+            LinkSpot spot{kind, offset + value.offset, value.length, {}, {}, syntax};
+            addValue(
+                kind, std::move(spot),
+                cssLinkText(css.substr(value.offset, value.length), charset_, syntax == LinkSyntax::StyleAttribute));
+        }
+    }
+
+    // A link's text (read, not yet resolved) at its spot. A fragment after
+    // the last path separator is not part of the address; cutting it cannot
+    // change the scheme, so one resolution decides both whether the link is
+    // kept and its address.
+    void addValue(int kind, LinkSpot spot, std::string text) {
         const size_t lastSeparator = text.find_last_of("/\\\\");
         const size_t fragment = text.find('#', lastSeparator == std::string::npos ? 0 : lastSeparator);
         if (fragment != std::string::npos) {
@@ -186,6 +306,7 @@ private:
     std::string_view base_;
     std::string_view page_;
     std::string_view charset_;
+    int sourceKind_ = ENG_LINK_EMBED;
     PageLinks out_;
     std::unordered_set<std::string> known_;
 };
@@ -201,6 +322,15 @@ std::string withoutControlBytes(std::string_view text) {
 
 PageLinks extractLinks(std::string_view base, std::string_view page, std::string_view charset) {
     return Scan(base, page, charset).run();
+}
+
+PageLinks extractStyleSheetLinks(std::string_view base, std::string_view css, std::string_view charset) {
+    return Scan(base, css, charset).runStyleSheet();
+}
+
+PageLinks extractBodyLinks(std::string_view url, std::string_view body, std::string_view contentType) {
+    if (isStyleSheetType(contentType)) return extractStyleSheetLinks(url, body, styleSheetCharset(contentType, body));
+    return extractLinks(linkBase(url, body), body, pageCharset(contentType, body));
 }
 
 std::string refreshTarget(std::string_view base, std::string_view page) {
