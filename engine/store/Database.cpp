@@ -9,6 +9,16 @@
 
 namespace eng {
 
+namespace {
+
+// SQLite keeps memory statistics under a process-wide mutex on every
+// allocation unless told otherwise, before the library is first used; a crawl
+// allocates millions of times and nothing here reads those statistics. Set
+// when the engine is loaded, ahead of any connection.
+[[maybe_unused]] const int kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
+}  // namespace
+
 bool databaseEngineInstalled(int runtimeVersion) { return runtimeVersion >= kMinimumSqliteVersion; }
 
 bool databaseEngineInstalled() { return databaseEngineInstalled(sqlite3_libversion_number()); }
