@@ -14,24 +14,25 @@ namespace eng {
 DownloadJob::DownloadJob(JobContext context) : context_(std::move(context)) {}
 
 bool DownloadJob::start(WorkerThreads &threads) {
-    try {
-        threads.run([job = shared_from_this()] { job->work(); });
-    } catch (const std::system_error &) {
-        record_.state = DownloadRecord::ThreadFailed;
-        return false;
-    }
+    // The record is marked started, and reported so, before the thread runs:
+    // the thread's own reports come after this one, and it need not wait.
     {
         std::lock_guard guard(lock_);
         record_.state = DownloadRecord::ThreadStarted;
         record_.started = now();
     }
     reportProgress();
-    go_.count_down();
+    try {
+        threads.run([job = shared_from_this()] { job->work(); });
+    } catch (const std::system_error &) {
+        std::lock_guard guard(lock_);
+        record_.state = DownloadRecord::ThreadFailed;
+        return false;
+    }
     return true;
 }
 
 void DownloadJob::work() {
-    go_.wait();
     if (openSession()) {
         run();
         finish();

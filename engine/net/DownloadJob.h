@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <latch>
 #include <memory>
 #include <mutex>
 
@@ -104,7 +103,6 @@ private:
     void dropTooLargeBody();
 
     JobContext context_;
-    std::latch go_{1};
 };
 
 }  // namespace eng
