@@ -110,8 +110,7 @@ void CAdvTasksTable::reevaluateFilter(TaskRow &task) {
     }
     for (ItemRow &item : t_.items.ofTask(task.taskId)) {
         if (item.urlResId || !accepts(task, item.urlId, item.tag)) continue;
-        UrlResRow resource = attachResource(task, item);
-        itemAdded(task, item, resource, nullptr);
+        attachResource(task, item, nullptr);
         save(task);
     }
     if (cleared == 0) return;
@@ -144,8 +143,7 @@ ItemRow CAdvTasksTable::addItem(TaskRow &task, uint32_t urlId, uint32_t postId, 
         t_.items.addItem(item);
         return item;
     }
-    UrlResRow resource = attachResource(task, item);
-    itemAdded(task, item, resource, parent);
+    UrlResRow resource = attachResource(task, item, parent);
     save(task);
     if (resource.state == ENG_STATE_DONE) {
         resourceDone(task, item, resource);
@@ -156,40 +154,43 @@ ItemRow CAdvTasksTable::addItem(TaskRow &task, uint32_t urlId, uint32_t postId, 
     return item;
 }
 
-UrlResRow CAdvTasksTable::attachResource(TaskRow &task, ItemRow &item) {
-    int32_t priority = -item.level;
+UrlResRow CAdvTasksTable::attachResource(TaskRow &task, ItemRow &item, const ItemRow *parent) {
+    CAdvUrlResTable::CrawlRequest request;
+    request.acceptableAgeDays = task.acceptableAge;
+    request.priority = -item.level;
     if (task.lowGraphics && std::count(std::begin(kImageKinds), std::end(kImageKinds), item.tag))
-        priority -= kLowGraphicsPenalty;
-    const uint32_t state = task.state == ENG_TASK_STOPPED ? ENG_STATE_SUSPENDED : ENG_STATE_QUEUED;
-    UrlResRow resource =
-        t_.urlRes.obtainForCrawl(item.urlId, item.postId, task.acceptableAge, priority, state, task.userAgentId);
-    if (task.state != ENG_TASK_STOPPED) {
-        if (resource.state == ENG_STATE_SUSPENDED)
-            t_.urlRes.resume(resource.urlResId);
-        else
-            t_.urlRes.changeRunCount(resource.urlResId, true);
+        request.priority -= kLowGraphicsPenalty;
+    request.running = task.state != ENG_TASK_STOPPED;
+    request.state = request.running ? ENG_STATE_QUEUED : ENG_STATE_SUSPENDED;
+    request.userAgentId = task.userAgentId;
+    request.referer = parent ? parent->urlId : task.referer;
+    // The task's first item is its main one, which no size limit applies to.
+    const bool main = task.mainItemId == 0 || (item.itemId != 0 && item.itemId == task.mainItemId);
+    const auto limits = main ? std::nullopt : filterOf(task).sizeLimits(t_.strings.textOf(item.urlId), item.tag);
+    if (limits) {
+        request.minSize = limits->minSize;
+        request.maxSize = limits->maxSize;
     }
+    UrlResRow resource = t_.urlRes.obtainForCrawl(item.urlId, item.postId, request);
     item.urlResId = resource.urlResId;
     if (item.itemId)
         t_.items.updateItem(item);
     else
         t_.items.addItem(item);
-    resource = *t_.urlRes.find(int64_t{resource.urlResId});
     hooks_.itemGotResource(item, resource);
-    return resource;
-}
 
-void CAdvTasksTable::itemAdded(TaskRow &task, const ItemRow &item, UrlResRow &resource, const ItemRow *parent) {
     ++task.queued;
     if (task.state == ENG_TASK_COMPLETE) task.state = ENG_TASK_ACTIVE;
-    if (task.mainItemId == 0) task.mainItemId = item.itemId;
-    resource.referer = parent ? parent->urlId : task.referer;
-    if (item.itemId != task.mainItemId)
-        if (auto limits = filterOf(task).sizeLimits(t_.strings.textOf(item.urlId), item.tag)) {
-            resource.minSize = limits->minSize;
-            resource.maxSize = limits->maxSize;
-        }
+    if (main) task.mainItemId = item.itemId;
+    // The resource is updated with the item's referrer and size limits: a
+    // shared one takes them now, a new one was written with them.
+    resource.referer = request.referer;
+    if (limits) {
+        resource.minSize = limits->minSize;
+        resource.maxSize = limits->maxSize;
+    }
     t_.urlRes.update(resource);
+    return resource;
 }
 
 void CAdvTasksTable::resourceDone(TaskRow &task, const ItemRow &item, const UrlResRow &resource) {
@@ -270,8 +271,7 @@ std::optional<UrlResRow> CAdvTasksTable::addThroughParent(TaskRow &task, const C
     // An item the filter refused may be fetched now; a local file stays refused.
     if (existing->urlResId || !mayTakeAddress(t_.strings.textOf(task.urlId), t_.strings.textOf(urlId)))
         return std::nullopt;
-    UrlResRow resource = attachResource(task, *existing);
-    itemAdded(task, *existing, resource, &parent.item);
+    UrlResRow resource = attachResource(task, *existing, &parent.item);
     save(task);
     return t_.urlRes.find(int64_t{resource.urlResId});
 }

@@ -62,11 +62,12 @@ public:
     // (when its filter applies) does not accept it; returns the item.
     ItemRow addItem(TaskRow &task, uint32_t urlId, uint32_t postId, int16_t level, uint32_t tag, const ItemRow *parent,
                     bool applyFilter);
-    // Obtains and attaches a URL resource for an item that has none.
-    UrlResRow attachResource(TaskRow &task, ItemRow &item);
+    // Obtains and attaches a URL resource for an item that has none, found
+    // through the parent's page (or the task's own referrer without one), and
+    // counts it in the task (saved by the caller).
+    UrlResRow attachResource(TaskRow &task, ItemRow &item, const ItemRow *parent);
 
     // Counters of a task, applied to the object (saved by the caller).
-    void itemAdded(TaskRow &task, const ItemRow &item, UrlResRow &resource, const ItemRow *parent);
     void resourceDone(TaskRow &task, const ItemRow &item, const UrlResRow &resource);
     void resourceCounted(TaskRow &task, const UrlResRow &resource);
     void itemRemoved(TaskRow &task, const ItemRow &item, const UrlResRow &resource);

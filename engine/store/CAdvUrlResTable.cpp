@@ -237,23 +237,24 @@ void CAdvUrlResTable::setAllStates(uint32_t from, uint32_t to) {
     q.run();
 }
 
-UrlResRow CAdvUrlResTable::obtainForCrawl(uint32_t urlId, uint32_t postId, double acceptableAgeDays, int32_t priority,
-                                          uint32_t state, uint32_t userAgentId) {
-    const Date today = now();
-    if (acceptableAgeDays != 0) {
-        // A fetch still waiting or running is the one to share: rows not yet
-        // done sort last by date, so they are looked for before the latest.
-        const std::vector<UrlResRow> fetches = fetchesOf(urlId, postId);
-        for (const UrlResRow &row : fetches)
-            if (!row.error && (row.state == ENG_STATE_QUEUED || row.state == ENG_STATE_DOWNLOADING)) return row;
-        if (!fetches.empty() && !fetches.front().error && fetches.front().doneTime >= today - acceptableAgeDays)
-            return fetches.front();
+UrlResRow CAdvUrlResTable::obtainForCrawl(uint32_t urlId, uint32_t postId, const CrawlRequest &request) {
+    if (auto shared = sharedFetch(urlId, postId, request.acceptableAgeDays)) {
+        if (!request.running) return *shared;
+        if (shared->state == ENG_STATE_SUSPENDED)
+            resume(shared->urlResId);
+        else
+            changeRunCount(shared->urlResId, true);
+        return *find(int64_t{shared->urlResId});
     }
     UrlResRow row = make(urlId, postId);
-    row.priority = priority;
-    row.state = state;
-    row.userAgentId = userAgentId;
-    auto source = findClosest(urlId, postId, today);
+    row.priority = request.priority;
+    row.state = request.state;
+    row.userAgentId = request.userAgentId;
+    row.referer = request.referer;
+    row.minSize = request.minSize;
+    row.maxSize = request.maxSize;
+    row.runCount = request.running ? 1 : 0;
+    auto source = findClosest(urlId, postId, now());
     if (source && source->state == ENG_STATE_DONE && !source->error && source->lastModified != 0) {
         row.tag = source->urlResId;
         row.lastModified = source->lastModified;
@@ -261,6 +262,18 @@ UrlResRow CAdvUrlResTable::obtainForCrawl(uint32_t urlId, uint32_t postId, doubl
     }
     insert(row);
     return row;
+}
+
+std::optional<UrlResRow> CAdvUrlResTable::sharedFetch(uint32_t urlId, uint32_t postId, double acceptableAgeDays) {
+    if (acceptableAgeDays == 0) return std::nullopt;
+    // A fetch still waiting or running is the one to share: rows not yet
+    // done sort last by date, so they are looked for before the latest.
+    const std::vector<UrlResRow> fetches = fetchesOf(urlId, postId);
+    for (const UrlResRow &row : fetches)
+        if (!row.error && (row.state == ENG_STATE_QUEUED || row.state == ENG_STATE_DOWNLOADING)) return row;
+    if (!fetches.empty() && !fetches.front().error && fetches.front().doneTime >= now() - acceptableAgeDays)
+        return fetches.front();
+    return std::nullopt;
 }
 
 void CAdvUrlResTable::reset(UrlResRow &row, bool forced) {

@@ -54,10 +54,24 @@ public:
     std::vector<UrlResRow> listErrors(uint32_t task, ErrorKind kind);
     void setAllStates(uint32_t from, uint32_t to);
 
+    // What a task item asks of its resource. A new row takes every field; a
+    // shared one is only counted, its other fields are the caller's to change.
+    struct CrawlRequest {
+        double acceptableAgeDays = 0;  // 0: always a new fetch
+        int32_t priority = 0;
+        uint32_t state = 0;  // queued, or suspended for a stopped task
+        uint32_t userAgentId = 0;
+        uint32_t referer = 0;
+        uint32_t minSize = 0;
+        uint32_t maxSize = 0;
+        // The task runs: the resource counts one run more, and a suspended
+        // one is queued again.
+        bool running = false;
+    };
     // The resource a task item needs: a fresh enough stored or queued fetch of
-    // the address, or a new queued one (revalidating the closest earlier fetch).
-    UrlResRow obtainForCrawl(uint32_t urlId, uint32_t postId, double acceptableAgeDays, int32_t priority,
-                             uint32_t state, uint32_t userAgentId);
+    // the address, or a new one (revalidating the closest earlier fetch),
+    // returned as stored.
+    UrlResRow obtainForCrawl(uint32_t urlId, uint32_t postId, const CrawlRequest &request);
     // The queued resource to download next: the highest priority first; among
     // equal priorities the lowest site key whose host is not busy. A busy
     // host's other queued rows at that priority are passed over in one seek.
@@ -70,6 +84,9 @@ public:
     UrlResRow make(uint32_t urlId, uint32_t postId);
 
 private:
+    // A fetch of the address that a new item may share: one queued or
+    // running, or the latest if done within the acceptable age.
+    std::optional<UrlResRow> sharedFetch(uint32_t urlId, uint32_t postId, double acceptableAgeDays);
     // Runs "UPDATE UrlRes SET <assignment>" on the row with the id.
     void changeCount(const std::string &assignment, uint32_t id);
     // Moves one reference from a stored key to a new one.

@@ -71,7 +71,7 @@ TEST(DownloadResult, NotModifiedTakesTheEarlierFetchAndReleasesIt) {
     d.lastModified = "Sun, 06 Nov 1994 08:49:37 GMT";
     t.apply(first, d);
 
-    auto again = t.tables->urlRes.obtainForCrawl(first.urlId, 0, 0, 0, 3, 0);
+    auto again = t.tables->urlRes.obtainForCrawl(first.urlId, 0, {.state = 3});
     ASSERT_EQ(again.tag, first.urlResId);
     // The item moves to the new fetch; only the revalidation still holds the first.
     t.tables->urlRes.addReference(again.urlResId);

@@ -94,22 +94,49 @@ TEST(UrlResources, ObtainForCrawlReusesOnlyWhatIsFreshOrQueued) {
     const uint32_t id = r.url("http://h/page");
     auto old = r.fetched("http://h/page", today - 10);
     // Acceptable age 0: always a new resource.
-    auto fresh = r.urlRes().obtainForCrawl(id, 0, 0, 5, 3, 0);
+    auto fresh = r.urlRes().obtainForCrawl(id, 0, {.priority = 5, .state = 3});
     EXPECT_NE(fresh.urlResId, old.urlResId);
     EXPECT_EQ(fresh.state, 3u);
     EXPECT_EQ(fresh.priority, 5);
     // A queued row is reused whatever the age, even where an older done fetch
     // sorts first...
-    EXPECT_EQ(r.urlRes().obtainForCrawl(id, 0, 1, 5, 3, 0).urlResId, fresh.urlResId);
+    EXPECT_EQ(r.urlRes().obtainForCrawl(id, 0, {.acceptableAgeDays = 1, .priority = 5, .state = 3}).urlResId,
+              fresh.urlResId);
     // ...unless it failed.
     fresh.error = true;
     r.urlRes().update(fresh);
-    EXPECT_NE(r.urlRes().obtainForCrawl(id, 0, 1, 5, 3, 0).urlResId, fresh.urlResId);
+    EXPECT_NE(r.urlRes().obtainForCrawl(id, 0, {.acceptableAgeDays = 1, .priority = 5, .state = 3}).urlResId,
+              fresh.urlResId);
 
     auto other = r.fetched("http://h/other", today - 2);
     const uint32_t otherId = r.url("http://h/other");
-    EXPECT_EQ(r.urlRes().obtainForCrawl(otherId, 0, 3, 0, 3, 0).urlResId, other.urlResId);  // young enough
-    EXPECT_NE(r.urlRes().obtainForCrawl(otherId, 0, 1, 0, 3, 0).urlResId, other.urlResId);  // too old
+    // Done two days ago: young enough for three days, too old for one.
+    EXPECT_EQ(r.urlRes().obtainForCrawl(otherId, 0, {.acceptableAgeDays = 3, .state = 3}).urlResId, other.urlResId);
+    EXPECT_NE(r.urlRes().obtainForCrawl(otherId, 0, {.acceptableAgeDays = 1, .state = 3}).urlResId, other.urlResId);
+}
+
+TEST(UrlResources, ObtainForCrawlInsertsANewFetchWholeAndCountsTheRunsOfAShared) {
+    Resources r;
+    const uint32_t id = r.url("http://h/pic.gif");
+    const uint32_t page = r.url("http://h/page.html");
+    const eng::CAdvUrlResTable::CrawlRequest running{
+        .acceptableAgeDays = 1, .state = 3, .referer = page, .minSize = 10, .maxSize = 20, .running = true};
+    r.events.clear();
+    const auto fresh = r.urlRes().obtainForCrawl(id, 0, running);
+    ASSERT_EQ(r.events.size(), 1u);
+    EXPECT_EQ(r.events[0].event, Event::Inserted);
+    const auto stored = *r.urlRes().find(int64_t{fresh.urlResId});
+    EXPECT_EQ(stored.referer, page);
+    EXPECT_EQ(stored.minSize, 10u);
+    EXPECT_EQ(stored.maxSize, 20u);
+    EXPECT_EQ(stored.runCount, 1u);
+    EXPECT_EQ(fresh.runCount, 1u);
+    EXPECT_EQ(r.refCountOf("Strings", "StrId", page), 1u);
+
+    // A second running task shares it and counts its run; a stopped one does not.
+    EXPECT_EQ(r.urlRes().obtainForCrawl(id, 0, running).runCount, 2u);
+    EXPECT_EQ(r.urlRes().obtainForCrawl(id, 0, {.acceptableAgeDays = 1, .state = 5}).runCount, 2u);
+    EXPECT_EQ(r.urlRes().find(int64_t{fresh.urlResId})->runCount, 2u);
 }
 
 TEST(UrlResources, ANewFetchRevalidatesTheClosestDoneOne) {
@@ -117,13 +144,13 @@ TEST(UrlResources, ANewFetchRevalidatesTheClosestDoneOne) {
     eng::UrlResRow stored = r.fetched("http://h/doc", eng::now() - 5);
     stored.lastModified = 40000.5;
     r.urlRes().update(stored);
-    auto again = r.urlRes().obtainForCrawl(stored.urlId, 0, 0, 0, 3, 0);
+    auto again = r.urlRes().obtainForCrawl(stored.urlId, 0, {.state = 3});
     EXPECT_EQ(again.tag, stored.urlResId);
     EXPECT_EQ(again.lastModified, 40000.5);
     EXPECT_EQ(r.refCountOf("UrlRes", "UrlResId", stored.urlResId), 1u);
     // Without a last-modified date there is nothing to revalidate.
     auto plain = r.fetched("http://h/plain", eng::now() - 5);
-    EXPECT_EQ(r.urlRes().obtainForCrawl(plain.urlId, 0, 0, 0, 3, 0).tag, 0u);
+    EXPECT_EQ(r.urlRes().obtainForCrawl(plain.urlId, 0, {.state = 3}).tag, 0u);
 }
 
 TEST(UrlResources, ResumeAndSuspendFollowTheRunCount) {
