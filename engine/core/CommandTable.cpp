@@ -41,6 +41,11 @@ void setInternal(CommandTable &table, uint32_t number, intptr_t (*handler)(Dispa
 
 }  // namespace
 
+CommandEntry announcement(intptr_t (*handler)(DispatchContext &)) {
+    return CommandEntry{handler, CommandEntry::Caller::Internal, CommandEntry::Frame::None,
+                        CommandEntry::Phase::InSendersTransaction};
+}
+
 CommandTable defaultCommandTable() {
     using namespace msg;
     CommandTable table;

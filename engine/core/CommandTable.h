@@ -41,6 +41,10 @@ struct CommandEntry {
     enum class Phase : uint8_t {
         InTransaction,  // inside the message's database transaction
         AfterCommit,    // after it, outside any transaction
+        // In the sender's transaction, without a level of its own: for events
+        // that only read and tell the application, sent several times for
+        // every file a crawl stores.
+        InSendersTransaction,
     };
 
     // Returns the message's result (1 when WM_START_NEXT started a download).
@@ -49,6 +53,10 @@ struct CommandEntry {
     Frame frame = Frame::InLParam;
     Phase phase = Phase::InTransaction;
 };
+
+// An event sent inside the engine that writes nothing: it runs in its
+// sender's transaction and nobody waits for it.
+CommandEntry announcement(intptr_t (*handler)(DispatchContext &));
 
 // The handlers of the engine's messages by number.
 class CommandTable {

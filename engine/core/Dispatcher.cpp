@@ -35,6 +35,7 @@ std::string currentErrorText() {
 Dispatcher::Dispatcher(Engine &engine, CommandTable table) : engine_(engine), table_(std::move(table)) {}
 
 intptr_t Dispatcher::run(const CommandEntry &entry, DispatchContext &context) {
+    if (entry.phase == CommandEntry::Phase::InSendersTransaction) return entry.handler(context);
     Database &db = engine_.database();
     intptr_t result = 0;
     {

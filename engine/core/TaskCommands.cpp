@@ -207,10 +207,6 @@ intptr_t announceTask(DispatchContext &c, uint32_t notification) {
     return 0;
 }
 
-CommandEntry internal(intptr_t (*handler)(DispatchContext &)) {
-    return CommandEntry{handler, CommandEntry::Caller::Internal, CommandEntry::Frame::None};
-}
-
 }  // namespace
 
 void addTaskCommands(CommandTable &table) {
@@ -232,8 +228,9 @@ void addTaskCommands(CommandTable &table) {
               Entry{switchTask<ENG_TASK_ACTIVE, ENG_TASK_STOPPED>, Entry::Caller::Export, Entry::Frame::None});
     table.set(msg::kRunTask,
               Entry{switchTask<ENG_TASK_STOPPED, ENG_TASK_ACTIVE>, Entry::Caller::Export, Entry::Frame::None});
-    table.set(msg::kTaskAdded, internal([](DispatchContext &c) { return announceTask(c, ENG_NOTIFY_TASK_ADDED); }));
-    table.set(msg::kTaskChanged, internal([](DispatchContext &c) { return announceTask(c, ENG_NOTIFY_TASK_CHANGED); }));
+    table.set(msg::kTaskAdded, announcement([](DispatchContext &c) { return announceTask(c, ENG_NOTIFY_TASK_ADDED); }));
+    table.set(msg::kTaskChanged,
+              announcement([](DispatchContext &c) { return announceTask(c, ENG_NOTIFY_TASK_CHANGED); }));
 }
 
 }  // namespace eng

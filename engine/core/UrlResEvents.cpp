@@ -51,16 +51,12 @@ intptr_t deleting(DispatchContext &c) {
     return 0;
 }
 
-CommandEntry internal(intptr_t (*handler)(DispatchContext &)) {
-    return CommandEntry{handler, CommandEntry::Caller::Internal, CommandEntry::Frame::None};
-}
-
 }  // namespace
 
 void addUrlResEvents(CommandTable &table) {
-    table.set(msg::kUrlResInserted, internal(inserted));
-    table.set(msg::kUrlResChanged, internal(changed));
-    table.set(msg::kUrlResDeleting, internal(deleting));
+    table.set(msg::kUrlResInserted, announcement(inserted));
+    table.set(msg::kUrlResChanged, announcement(changed));
+    table.set(msg::kUrlResDeleting, announcement(deleting));
 }
 
 }  // namespace eng
