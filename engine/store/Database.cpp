@@ -16,6 +16,12 @@ namespace {
 // allocates millions of times and nothing here reads those statistics. Set
 // when the engine is loaded, ahead of any connection.
 [[maybe_unused]] const int kNoMemoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+// Each command and each download's result is stored in a savepoint of the
+// open transaction, whose journal holds a copy of every page the savepoint
+// changes. That journal stays in memory in one piece of up to 4 MiB (more
+// goes to a temporary file): kept in memory in pieces of 1 KiB instead, it
+// took five allocations for every page a savepoint changed.
+[[maybe_unused]] const int kStatementJournalInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20);
 
 }  // namespace
 
@@ -85,9 +91,6 @@ int64_t Database::lastInsertKey() const { return sqlite3_last_insert_rowid(db_);
 void Database::takeExclusiveLock() {
     execute("PRAGMA journal_mode=WAL");
     execute("PRAGMA synchronous=NORMAL");
-    // Each command runs in a savepoint: its statement journal stays in
-    // memory instead of being written to a temporary file page by page.
-    execute("PRAGMA temp_store=MEMORY");
     // A crawl touches the indexes of several tables for every link it
     // stores. With the default 2 MB of cached pages, a batch of downloads
     // spills changed pages to the log before its commit and reads them back
