@@ -26,17 +26,34 @@ int32_t CStrTable::hashOf(std::string_view text) {
     return static_cast<int32_t>(urlHash(stripImageMapCoordinates(text)));
 }
 
+StringCache &CStrTable::cache() {
+    if (cachedRollbacks_ != db_.rollbacks()) {
+        cache_.clear();
+        cachedRollbacks_ = db_.rollbacks();
+    }
+    return cache_;
+}
+
 uint32_t CStrTable::intern(std::string_view text, StringKind kind, bool create) {
     if (text.empty()) return 0;
     const std::string stored = fitText(text, kMaxLength);
     const std::string normalised = stripImageMapCoordinates(stored);
+    const auto type = static_cast<uint8_t>(kind);
+    if (auto known = cache().key(type, normalised)) return *known;
     const int32_t hash = static_cast<int32_t>(urlHash(normalised));
-    for (const StrRow &candidate : rows("TypeHash", {int64_t{static_cast<uint8_t>(kind)}, int64_t{hash}})) {
+    for (const StrRow &candidate : rows("TypeHash", {int64_t{type}, int64_t{hash}})) {
         // Only a candidate that could be equal is read in full.
         const std::string full = mayContinue(candidate.text) ? textOf(candidate.strId) : candidate.text;
-        if (stripImageMapCoordinates(full) == normalised) return candidate.strId;
+        if (stripImageMapCoordinates(full) == normalised) {
+            cache().rememberKey(type, normalised, candidate.strId);
+            return candidate.strId;
+        }
     }
-    return create ? add(stored, kind, hash) : 0;
+    if (!create) return 0;
+    const uint32_t key = add(stored, kind, hash);
+    cache().rememberText(key, stored);
+    cache().rememberKey(type, normalised, key);
+    return key;
 }
 
 uint32_t CStrTable::add(std::string_view text, StringKind kind, int32_t hash) {
@@ -56,8 +73,12 @@ uint32_t CStrTable::add(std::string_view text, StringKind kind, int32_t hash) {
 
 std::string CStrTable::textOf(uint32_t strId) {
     if (strId == 0) return {};
+    if (auto known = cache().text(strId)) return std::move(*known);
     auto row = find(int64_t{strId});
-    return row ? completed(strId, std::move(row->text)) : std::string();
+    if (!row) return {};
+    std::string text = completed(strId, std::move(row->text));
+    cache().rememberText(strId, text);
+    return text;
 }
 
 std::string CStrTable::completed(uint32_t strId, std::string rowText) {
@@ -81,6 +102,7 @@ uint32_t CStrTable::release(uint32_t strId) {
     auto row = find(int64_t{strId});
     if (!row) return 0;
     if (row->refCount <= 1) {
+        cache().forget(strId, row->type, stripImageMapCoordinates(completed(strId, row->text)));
         chunks_.removeChunksOf(strId);
         remove(int64_t{strId});
         return 0;

@@ -5,6 +5,7 @@
 
 #include "store/CStrChunks.h"
 #include "store/CTable.h"
+#include "store/StringCache.h"
 
 namespace eng {
 
@@ -23,7 +24,7 @@ struct StrRow {
 // stored once per kind and referred to by its key, with a reference count;
 // texts longer than a row holds continue in StrChunks. Two texts are the same
 // string when their normalised forms (image-button coordinates stripped) are
-// equal byte for byte.
+// equal byte for byte. Texts and keys used lately are answered from a cache.
 class CStrTable : public CTable<StrRow> {
 public:
     // A row holds this much of a text; each chunk the next kChunkLength.
@@ -55,8 +56,12 @@ private:
     // True when a row's text may continue in chunks.
     static bool mayContinue(std::string_view rowText);
     uint32_t add(std::string_view text, StringKind kind, int32_t hash);
+    // The cache, emptied first when the database has rolled back since it was last used.
+    StringCache &cache();
 
     CStrChunks &chunks_;
+    StringCache cache_;
+    uint64_t cachedRollbacks_ = 0;
 };
 
 }  // namespace eng

@@ -127,6 +127,7 @@ void Database::commit() {
 
 void Database::rollback() noexcept {
     if (depth_ == 0) return;
+    ++rollbacks_;
     const int level = --depth_;
     const std::string sql =
         level == 0 ? std::string("ROLLBACK")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ public:
     // Rolls the innermost level back; never throws.
     void rollback() noexcept;
     int transactionDepth() const { return depth_; }
+    // How many levels have been rolled back since the database opened: what
+    // was read from it before may have changed when this count has.
+    uint64_t rollbacks() const { return rollbacks_; }
 
 private:
     void probe();
@@ -64,6 +68,7 @@ private:
     std::string path_;
     sqlite3 *db_ = nullptr;
     int depth_ = 0;
+    uint64_t rollbacks_ = 0;
     std::map<std::string, Statement> levelStatements_;
 };
 

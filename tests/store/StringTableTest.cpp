@@ -122,3 +122,18 @@ TEST(StringRef, TrimsAllButAddressesAndFormDataAndMovesReferences) {
     EXPECT_EQ(loaded.text(), "another note");
     EXPECT_EQ(loaded.key(), changed);
 }
+
+TEST(StringTable, ARolledBackStringIsForgottenWhenItsKeyIsGivenAgain) {
+    Strings s;
+    uint32_t key = 0;
+    {
+        eng::Transaction rolledBack(*s.db);
+        key = s.table().intern("http://gone.example/", StringKind::Url, true);
+        EXPECT_EQ(s.table().textOf(key), "http://gone.example/");
+    }
+    // The rolled-back key is free again and names another text now.
+    const uint32_t again = s.table().intern("http://kept.example/", StringKind::Url, true);
+    ASSERT_EQ(again, key);
+    EXPECT_EQ(s.table().textOf(key), "http://kept.example/");
+    EXPECT_EQ(s.table().intern("http://gone.example/", StringKind::Url, false), 0u);
+}
