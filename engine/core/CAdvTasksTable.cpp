@@ -184,6 +184,8 @@ UrlResRow CAdvTasksTable::attachResource(TaskRow &task, ItemRow &item, const Ite
     if (main) task.mainItemId = item.itemId;
     // The resource is updated with the item's referrer and size limits: a
     // shared one takes them now, a new one was written with them.
+    const bool limitsDiffer = limits && (resource.minSize != limits->minSize || resource.maxSize != limits->maxSize);
+    if (resource.referer == request.referer && !limitsDiffer) return resource;
     resource.referer = request.referer;
     if (limits) {
         resource.minSize = limits->minSize;

@@ -73,6 +73,7 @@ bool CAdvUrlResTable::update(const UrlResRow &row) {
     UrlResRow written = row;
     written.refCount = stored->refCount;
     written.runCount = stored->runCount;
+    if (!differs(written, *stored)) return true;  // nothing to write, nothing to tell
     for (auto field : kStringFields) moveStringReference((*stored).*field, written.*field);
     if (stored->resId != written.resId) {
         bodies_.addReference(written.resId);

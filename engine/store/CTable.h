@@ -105,6 +105,8 @@ public:
         const uint64_t changed = changedFields(row, stored);
         if (changed != 0) editColumns(row, changed);
     }
+    // True when the row differs from its stored version in a bound column.
+    bool differs(const Row &row, const Row &stored) const { return changedFields(row, stored) != 0; }
     void remove(const KeyValue &key) {
         Statement &s = statement("DELETE FROM " + sqlName(table_) + " WHERE " + sqlName(keyColumn_) + " = ?");
         bindValue(s, 1, key);

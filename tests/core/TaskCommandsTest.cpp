@@ -34,11 +34,10 @@ TEST(Tasks, CreatingATaskAnnouncesItThenItsStartItemThenItsCounters) {
     EngTaskRecord in = test::taskInput("HTTP://Example.COM/start#top", 300, "", "");
     const int32_t id = Eng_CreateTask(&in);
     ASSERT_GT(id, 0);
-    // In this order, with the start resource's update (action 2) between the
-    // item's announcement and the task's.
+    // In this order, and nothing else: the start resource was made with
+    // everything the item gives it, so no change of it is announced.
     EXPECT_EQ(notifications(project.notifications()),
-              (std::vector<uint32_t>{ENG_NOTIFY_TASK_ADDED, ENG_NOTIFY_URLRES * 10 + 1, ENG_NOTIFY_URLRES * 10 + 2,
-                                     ENG_NOTIFY_TASK_CHANGED}));
+              (std::vector<uint32_t>{ENG_NOTIFY_TASK_ADDED, ENG_NOTIFY_URLRES * 10 + 1, ENG_NOTIFY_TASK_CHANGED}));
     test::Task t = test::taskById(static_cast<uint32_t>(id));
     EXPECT_EQ(t.url, "http://example.com/start");
     // The records are packed: "+" compares a copy of a field, which a reference could not reach aligned.
