@@ -19,6 +19,9 @@ namespace {
 constexpr size_t kContentTypeLength = 30;
 // Byte counts of archived bodies: two bytes below 0xFFFF, else 0xFFFF and four.
 constexpr uint16_t kLongBodyMarker = 0xFFFF;
+// Bodies up to this size are inserted from one copy in memory; larger ones
+// are written into the row piece by piece, never held whole.
+constexpr uint64_t kInsertedWhole = 1024 * 1024;
 
 std::string storedContentType(const std::string &contentType) {
     return contentType.empty() ? "n/a" : fitText(contentType, kContentTypeLength);
@@ -66,7 +69,8 @@ CResTable::CResTable(Database &db, CRelTable &links, SavedQueries &queries)
       links_(links),
       queries_(queries),
       readBody_(db.prepare("SELECT Body FROM Res WHERE ResId = ?")),
-      writeBody_(db.prepare("UPDATE Res SET Body = zeroblob(?) WHERE ResId = ?")) {}
+      insertWithBody_(db.prepare(R"(INSERT INTO "Res" ("Hash", "Size", "Type", "ContentType", "RefCount", "Indexed", )"
+                                 R"("Body") VALUES (?, ?, ?, ?, ?, ?, ?))")) {}
 
 uint64_t CResTable::sizeLimit() const { return std::min<uint64_t>(db_.maxValueSize(), UINT32_MAX); }
 
@@ -108,25 +112,41 @@ uint32_t CResTable::store(const ByteSource &bytes, int32_t hash, uint8_t type, c
     row.size = static_cast<uint32_t>(bytes.size());
     row.type = type;
     row.contentType = storedContentType(contentType);
-    const uint32_t key = add(row);
-    writeBody(key, bytes);
+    const uint32_t key = addWithBody(row, bytes);
     if (withLinks && extractLinks_)
         for (const Link &link : extractLinks_(bytes, url, contentType, scanned)) links_.addLink(key, link);
     return key;
 }
 
-// Makes room for the whole body in the row, then writes it piece by piece.
-void CResTable::writeBody(uint32_t key, const ByteSource &bytes) {
-    if (bytes.empty()) return;
-    writeBody_.bind(1, static_cast<int64_t>(bytes.size())).bind(2, int64_t{key});
-    writeBody_.run();
-    Blob body(db_.handle(), "Res", "Body", key, true);
-    uint64_t offset = 0;
-    bytes.forEachPiece([&](std::span<const uint8_t> piece) {
-        body.write(offset, piece);
-        offset += piece.size();
-        return true;
-    });
+// A small body is bound with the row; a large one gets room in it, then is
+// written into that room piece by piece. An empty body stays null.
+uint32_t CResTable::addWithBody(ResRow &row, const ByteSource &bytes) {
+    Statement &s = insertWithBody_;
+    s.bind(1, int64_t{row.hash}).bind(2, int64_t{row.size}).bind(3, int64_t{row.type});
+    s.bind(4, std::string_view(row.contentType)).bind(5, int64_t{row.refCount}).bind(6, int64_t{row.indexed});
+    const uint64_t size = bytes.size();
+    std::vector<uint8_t> whole;
+    if (size == 0) {
+        s.bindNull(7);
+    } else if (size <= kInsertedWhole) {
+        whole.resize(size);
+        bytes.read(0, whole);
+        s.bind(7, std::span<const uint8_t>(whole));
+    } else {
+        s.bindZeroBlob(7, size);
+    }
+    s.run();
+    row.resId = static_cast<uint32_t>(db_.lastInsertKey());
+    if (size > kInsertedWhole) {
+        Blob body(db_.handle(), "Res", "Body", row.resId, true);
+        uint64_t offset = 0;
+        bytes.forEachPiece([&](std::span<const uint8_t> piece) {
+            body.write(offset, piece);
+            offset += piece.size();
+            return true;
+        });
+    }
+    return row.resId;
 }
 
 std::optional<StoredBody> CResTable::read(uint32_t key) {

@@ -91,13 +91,14 @@ private:
     std::optional<uint32_t> findIdentical(const ByteSource &bytes, int32_t hash);
     uint32_t store(const ByteSource &bytes, int32_t hash, uint8_t type, const std::string &contentType,
                    const std::string &url, const std::vector<PageLink> *scanned);
-    void writeBody(uint32_t key, const ByteSource &bytes);
+    // Inserts the row with its body in one statement; returns the new key.
+    uint32_t addWithBody(ResRow &row, const ByteSource &bytes);
 
     CRelTable &links_;
     SavedQueries &queries_;
     LinkExtractor extractLinks_;
     Statement readBody_;
-    Statement writeBody_;
+    Statement insertWithBody_;
 };
 
 }  // namespace eng

@@ -59,6 +59,11 @@ Statement &Statement::bindNamed(std::string_view name, std::string_view text) {
     return bind(parameterIndex(name), text);
 }
 
+Statement &Statement::bindZeroBlob(int index, uint64_t size) {
+    if (sqlite3_bind_zeroblob64(stmt_, index, size) != SQLITE_OK) fail();
+    return *this;
+}
+
 Statement &Statement::bindNull(int index) {
     if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail();
     return *this;

@@ -27,6 +27,8 @@ public:
     Statement &bind(int index, std::string_view text);
     Statement &bind(int index, std::span<const uint8_t> bytes);
     Statement &bindNull(int index);
+    // A blob of `size` zero bytes, to be written through a blob handle.
+    Statement &bindZeroBlob(int index, uint64_t size);
     // Bind a parameter written ":NAME" in the statement.
     Statement &bindNamed(std::string_view name, int64_t value);
     Statement &bindNamed(std::string_view name, std::string_view text);

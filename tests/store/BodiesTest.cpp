@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <span>
+
 #include "store/ArchiveReader.h"
 #include "store/ArchiveWriter.h"
 #include "support/TableFixture.h"
@@ -95,6 +98,7 @@ TEST(Bodies, EmptyBodiesShareAndContentTypesAreFitted) {
     auto stored = b.res().read(empty.key);
     ASSERT_TRUE(stored);
     EXPECT_TRUE(stored->bytes.empty());
+    EXPECT_EQ(b.scalar("SELECT Body IS NULL FROM Res WHERE ResId = " + std::to_string(empty.key)), 1);
     EXPECT_EQ(stored->contentType, "n/a");
     auto typed = b.res().storeFetched(eng::MemoryBytes(bytes("data")), std::string(40, 't'), "http://h/c");
     EXPECT_EQ(b.res().read(typed.key)->contentType, std::string(30, 't'));
@@ -107,6 +111,12 @@ TEST(Bodies, LargeBodiesRoundTripAndTooLargeOnesFailClearly) {
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
     auto stored = b.res().storeFetched(eng::MemoryBytes(big), "application/zip", "http://h/big.zip");
     EXPECT_TRUE(b.res().read(stored.key)->bytes == big);
+    // Either side of the size up to which a body is inserted with its row.
+    for (size_t size : {size_t{1024 * 1024}, size_t{1024 * 1024 + 1}}) {
+        const std::span<const uint8_t> part(big.data() + 7, size);
+        auto kept = b.res().storeFetched(eng::MemoryBytes(part), "application/zip", "http://h/part.zip");
+        EXPECT_TRUE(std::ranges::equal(b.res().read(kept.key)->bytes, part)) << size;
+    }
 
     sqlite3_limit(b.db->handle(), SQLITE_LIMIT_LENGTH, 4096);
     try {
