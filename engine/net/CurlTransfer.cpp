@@ -15,18 +15,25 @@ constexpr std::chrono::milliseconds kLongestPoll{1000};
 // Body bytes kept before anyone reads them.
 constexpr size_t kPendingLimit = 64 * 1024;
 
-// The multi handle of the thread's last ended transfer: the connections it
-// keeps open serve the thread's next transfer to the same server.
+// The handles of the thread's last ended transfer: the connections that the
+// multi handle keeps open serve the thread's next transfer to the same
+// server, and the easy handle, its options reset, is made only once.
 thread_local std::unique_ptr<CURLM, CurlTransfer::MultiDeleter> parkedMulti;
+thread_local std::unique_ptr<CURL, CurlTransfer::EasyDeleter> parkedEasy;
 
 std::unique_ptr<CURLM, CurlTransfer::MultiDeleter> takeMulti() {
     if (parkedMulti) return std::move(parkedMulti);
     return std::unique_ptr<CURLM, CurlTransfer::MultiDeleter>(curl_multi_init());
 }
+
+std::unique_ptr<CURL, CurlTransfer::EasyDeleter> takeEasy() {
+    if (parkedEasy) return std::move(parkedEasy);
+    return std::unique_ptr<CURL, CurlTransfer::EasyDeleter>(curl_easy_init());
+}
 }  // namespace
 
 CurlTransfer::CurlTransfer(InternetSession &session, const std::string &url)
-    : session_(session), easy_(curl_easy_init()), multi_(takeMulti()) {
+    : session_(session), easy_(takeEasy()), multi_(takeMulti()) {
     if (!easy_ || !multi_) {
         error_ = kErrOutOfHandles;
         return;
@@ -41,10 +48,15 @@ CurlTransfer::CurlTransfer(InternetSession &session, const std::string &url)
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (!multi_) return;
-    session_.detach(multi_.get());
-    if (added_) curl_multi_remove_handle(multi_.get(), easy_.get());
-    if (!parkedMulti) parkedMulti = std::move(multi_);
+    if (multi_) {
+        session_.detach(multi_.get());
+        if (added_) curl_multi_remove_handle(multi_.get(), easy_.get());
+        if (!parkedMulti) parkedMulti = std::move(multi_);
+    }
+    if (easy_ && !parkedEasy) {
+        curl_easy_reset(easy_.get());
+        parkedEasy = std::move(easy_);
+    }
 }
 
 size_t CurlTransfer::onHeader(char *data, size_t size, size_t count, void *self) {

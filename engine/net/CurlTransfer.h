@@ -61,11 +61,11 @@ public:
     struct MultiDeleter {
         void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
     };
-
-private:
     struct EasyDeleter {
         void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
     };
+
+private:
     using Clock = std::chrono::steady_clock;
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
