@@ -44,8 +44,9 @@ bool CrawlScheduler::startNext() {
     // A local file that no task starting at a local file holds is refused.
     const bool allowed = mayFetch(tables_, *resource, url);
     auto job = allowed ? createDownloadJob(url, ftp, engine_.jobContext()) : nullptr;
+    const UrlResRow queued = *resource;
     resource->state = ENG_STATE_DOWNLOADING;
-    tables_.urlRes.update(*resource);
+    tables_.urlRes.update(*resource, queued);
     if (!job) {
         // No download can (or may) fetch this address: it is settled as
         // failed, so that the queue does not offer it again.

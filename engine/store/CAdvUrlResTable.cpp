@@ -68,20 +68,24 @@ uint32_t CAdvUrlResTable::insert(UrlResRow &row) {
 bool CAdvUrlResTable::update(const UrlResRow &row) {
     auto stored = find(int64_t{row.urlResId});
     if (!stored) return false;
+    update(row, *stored);
+    return true;
+}
+
+void CAdvUrlResTable::update(const UrlResRow &row, const UrlResRow &stored) {
     // The reference and run counts belong to their own operations: a copy of
     // the row taken before one of them ran must not undo it.
     UrlResRow written = row;
-    written.refCount = stored->refCount;
-    written.runCount = stored->runCount;
-    if (!differs(written, *stored)) return true;  // nothing to write, nothing to tell
-    for (auto field : kStringFields) moveStringReference((*stored).*field, written.*field);
-    if (stored->resId != written.resId) {
+    written.refCount = stored.refCount;
+    written.runCount = stored.runCount;
+    if (!differs(written, stored)) return;  // nothing to write, nothing to tell
+    for (auto field : kStringFields) moveStringReference(stored.*field, written.*field);
+    if (stored.resId != written.resId) {
         bodies_.addReference(written.resId);
-        bodies_.release(stored->resId);
+        bodies_.release(stored.resId);
     }
-    send_(Event::Changed, &written, &*stored);
-    editChanged(written, *stored);
-    return true;
+    send_(Event::Changed, &written, &stored);
+    editChanged(written, stored);
 }
 
 int64_t CAdvUrlResTable::release(uint32_t id) {
@@ -141,9 +145,13 @@ std::optional<UrlResRow> CAdvUrlResTable::findLatest(uint32_t urlId, uint32_t po
 }
 
 std::optional<UrlResRow> CAdvUrlResTable::findClosest(uint32_t urlId, uint32_t postId, Date date) {
+    return closest(fetchesOf(urlId, postId), date);
+}
+
+std::optional<UrlResRow> CAdvUrlResTable::closest(std::vector<UrlResRow> fetches, Date date) {
     std::optional<UrlResRow> after, before;
     // Newest first: the last row at or after the date is the oldest of them.
-    for (UrlResRow &row : fetchesOf(urlId, postId)) {
+    for (UrlResRow &row : fetches) {
         if (row.doneTime >= date)
             after = std::move(row);
         else if (!before)
@@ -239,7 +247,8 @@ void CAdvUrlResTable::setAllStates(uint32_t from, uint32_t to) {
 }
 
 UrlResRow CAdvUrlResTable::obtainForCrawl(uint32_t urlId, uint32_t postId, const CrawlRequest &request) {
-    if (auto shared = sharedFetch(urlId, postId, request.acceptableAgeDays)) {
+    std::vector<UrlResRow> fetches = fetchesOf(urlId, postId);
+    if (auto shared = sharedFetch(fetches, request.acceptableAgeDays)) {
         if (!request.running) return *shared;
         if (shared->state == ENG_STATE_SUSPENDED)
             resume(shared->urlResId);
@@ -255,7 +264,7 @@ UrlResRow CAdvUrlResTable::obtainForCrawl(uint32_t urlId, uint32_t postId, const
     row.minSize = request.minSize;
     row.maxSize = request.maxSize;
     row.runCount = request.running ? 1 : 0;
-    auto source = findClosest(urlId, postId, now());
+    auto source = closest(std::move(fetches), now());
     if (source && source->state == ENG_STATE_DONE && !source->error && source->lastModified != 0) {
         row.tag = source->urlResId;
         row.lastModified = source->lastModified;
@@ -265,11 +274,10 @@ UrlResRow CAdvUrlResTable::obtainForCrawl(uint32_t urlId, uint32_t postId, const
     return row;
 }
 
-std::optional<UrlResRow> CAdvUrlResTable::sharedFetch(uint32_t urlId, uint32_t postId, double acceptableAgeDays) {
+std::optional<UrlResRow> CAdvUrlResTable::sharedFetch(const std::vector<UrlResRow> &fetches, double acceptableAgeDays) {
     if (acceptableAgeDays == 0) return std::nullopt;
     // A fetch still waiting or running is the one to share: rows not yet
     // done sort last by date, so they are looked for before the latest.
-    const std::vector<UrlResRow> fetches = fetchesOf(urlId, postId);
     for (const UrlResRow &row : fetches)
         if (!row.error && (row.state == ENG_STATE_QUEUED || row.state == ENG_STATE_DOWNLOADING)) return row;
     if (!fetches.empty() && !fetches.front().error && fetches.front().doneTime >= now() - acceptableAgeDays)

@@ -37,6 +37,8 @@ public:
     // missing. The stored reference and run counts are kept. A row that
     // differs in nothing is neither written nor announced as changed.
     bool update(const UrlResRow &row);
+    // The same for a row whose stored version the caller has just read.
+    void update(const UrlResRow &row, const UrlResRow &stored);
     // Drops one reference; at the last the row goes. -1 for id 0 or a missing row.
     int64_t release(uint32_t id);
     void addReference(uint32_t id);
@@ -85,9 +87,13 @@ public:
     UrlResRow make(uint32_t urlId, uint32_t postId);
 
 private:
-    // A fetch of the address that a new item may share: one queued or
-    // running, or the latest if done within the acceptable age.
-    std::optional<UrlResRow> sharedFetch(uint32_t urlId, uint32_t postId, double acceptableAgeDays);
+    // Of an address's fetches (newest first), the one that a new item may
+    // share: one queued or running, or the latest if done within the
+    // acceptable age.
+    static std::optional<UrlResRow> sharedFetch(const std::vector<UrlResRow> &fetches, double acceptableAgeDays);
+    // Of an address's fetches (newest first), the one done nearest to the
+    // date; on a tie the one at or after it.
+    static std::optional<UrlResRow> closest(std::vector<UrlResRow> fetches, Date date);
     // Runs "UPDATE UrlRes SET <assignment>" on the row with the id.
     void changeCount(const std::string &assignment, uint32_t id);
     // Moves one reference from a stored key to a new one.
