@@ -37,10 +37,12 @@ std::optional<uint32_t> StringCache::key(uint8_t kind, std::string_view normalis
     return std::nullopt;
 }
 
-void StringCache::rememberText(uint32_t strId, std::string_view text) { put(texts_, strId, std::string(text)); }
+void StringCache::rememberText(uint32_t strId, std::string_view text) {
+    if (text.size() <= kLongestKept) put(texts_, strId, std::string(text));
+}
 
 void StringCache::rememberKey(uint8_t kind, std::string_view normalised, uint32_t strId) {
-    put(keys_, kindKey(kind, normalised), strId);
+    if (normalised.size() <= kLongestKept) put(keys_, kindKey(kind, normalised), strId);
 }
 
 void StringCache::forget(uint32_t strId, uint8_t kind, std::string_view normalised) {

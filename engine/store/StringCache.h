@@ -18,7 +18,9 @@ namespace eng {
 // The cache is bounded: it keeps two generations of at most `generationSize`
 // entries each way; when the newer one is full it becomes the older one and
 // the oldest entries go. An entry found in the older generation moves to the
-// newer one, so that strings in use stay.
+// newer one, so that strings in use stay. Only texts of up to kLongestKept
+// bytes are kept, so that a site's long addresses cannot make it large: at
+// most about 25 MB with the default size.
 //
 // It holds only what the database holds: the string table forgets a deleted
 // key, and everything goes when the database rolls back (a rolled-back key
@@ -26,6 +28,7 @@ namespace eng {
 class StringCache {
 public:
     static constexpr size_t kGenerationSize = 16384;
+    static constexpr size_t kLongestKept = 256;
 
     explicit StringCache(size_t generationSize = kGenerationSize) : generationSize_(generationSize) {}
 

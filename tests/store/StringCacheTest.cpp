@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(StringCache, KeepsTwoGenerationsAndWhatIsUsedStays) {
     eng::StringCache cache(2);
     cache.rememberText(1, "one");
@@ -29,4 +31,18 @@ TEST(StringCache, KeysAreByKindAndForgettingTakesBothWays) {
     EXPECT_EQ(cache.key(2, "http://a/?x"), 6u);
     cache.clear();
     EXPECT_FALSE(cache.key(2, "http://a/?x"));
+}
+
+TEST(StringCache, LongTextsAreNotKept) {
+    eng::StringCache cache;
+    const std::string longest(eng::StringCache::kLongestKept, 'a');
+    const std::string longer = longest + "a";
+    cache.rememberText(1, longest);
+    cache.rememberText(2, longer);
+    cache.rememberKey(1, longest, 1);
+    cache.rememberKey(1, longer, 2);
+    EXPECT_EQ(cache.text(1), longest);
+    EXPECT_FALSE(cache.text(2));
+    EXPECT_EQ(cache.key(1, longest), 1u);
+    EXPECT_FALSE(cache.key(1, longer));
 }
