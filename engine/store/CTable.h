@@ -99,14 +99,6 @@ public:
     }
     // Writes every bound column of the row with the row's key.
     void edit(const Row &row) { editColumns(row, allFields()); }
-    // Writes only the columns in which the row differs from its stored
-    // version: indexes over unchanged columns are left alone.
-    void editChanged(const Row &row, const Row &stored) {
-        const uint64_t changed = changedFields(row, stored);
-        if (changed != 0) editColumns(row, changed);
-    }
-    // True when the row differs from its stored version in a bound column.
-    bool differs(const Row &row, const Row &stored) const { return changedFields(row, stored) != 0; }
     void remove(const KeyValue &key) {
         Statement &s = statement("DELETE FROM " + sqlName(table_) + " WHERE " + sqlName(keyColumn_) + " = ?");
         bindValue(s, 1, key);
@@ -167,6 +159,26 @@ public:
     }
 
 protected:
+    // The bound columns in which the row differs from its stored version,
+    // bit i for field i.
+    uint64_t changedFields(const Row &row, const Row &stored) const {
+        uint64_t changed = 0;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            std::visit(
+                [&](auto member) {
+                    if (!(row.*member == stored.*member)) changed |= uint64_t{1} << i;
+                },
+                fields_[i].member);
+        return changed;
+    }
+    // Writes the given columns of the row with the row's key: indexes over
+    // the others are left alone.
+    void editColumns(const Row &row, uint64_t columns) {
+        Statement &s = cached("u" + std::to_string(columns), [&] { return updateSql(columns); });
+        const int n = bindFields(s, row, columns);
+        bindKey(s, n + 1, row);
+        s.run();
+    }
     // A statement prepared on first use and kept with the table object.
     Statement &statement(const std::string &sql) {
         auto it = statements_.find(sql);
@@ -239,22 +251,6 @@ private:
 
     // Bit i stands for field i.
     uint64_t allFields() const { return fields_.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << fields_.size()) - 1; }
-    uint64_t changedFields(const Row &row, const Row &stored) const {
-        uint64_t changed = 0;
-        for (size_t i = 0; i < fields_.size(); ++i)
-            std::visit(
-                [&](auto member) {
-                    if (!(row.*member == stored.*member)) changed |= uint64_t{1} << i;
-                },
-                fields_[i].member);
-        return changed;
-    }
-    void editColumns(const Row &row, uint64_t columns) {
-        Statement &s = cached("u" + std::to_string(columns), [&] { return updateSql(columns); });
-        const int n = bindFields(s, row, columns);
-        bindKey(s, n + 1, row);
-        s.run();
-    }
     static void bindValue(Statement &s, int n, const KeyValue &key) {
         if (const auto *number = std::get_if<int64_t>(&key))
             s.bind(n, *number);
