@@ -68,9 +68,7 @@ CResTable::CResTable(Database &db, CRelTable &links, SavedQueries &queries)
              {{"PrimaryKey", {"ResId"}}, {"SizeHash", {"Size", "Hash"}}}, "ResId", &ResRow::resId),
       links_(links),
       queries_(queries),
-      readBody_(db.prepare("SELECT Body FROM Res WHERE ResId = ?")),
-      insertWithBody_(db.prepare(R"(INSERT INTO "Res" ("Hash", "Size", "Type", "ContentType", "RefCount", "Indexed", )"
-                                 R"("Body") VALUES (?, ?, ?, ?, ?, ?, ?))")) {}
+      readBody_(db.prepare("SELECT Body FROM Res WHERE ResId = ?")) {}
 
 uint64_t CResTable::sizeLimit() const { return std::min<uint64_t>(db_.maxValueSize(), UINT32_MAX); }
 
@@ -121,24 +119,20 @@ uint32_t CResTable::store(const ByteSource &bytes, int32_t hash, uint8_t type, c
 // A small body is bound with the row; a large one gets room in it, then is
 // written into that room piece by piece. An empty body stays null.
 uint32_t CResTable::addWithBody(ResRow &row, const ByteSource &bytes) {
-    Statement &s = insertWithBody_;
-    s.bind(1, int64_t{row.hash}).bind(2, int64_t{row.size}).bind(3, int64_t{row.type});
-    s.bind(4, std::string_view(row.contentType)).bind(5, int64_t{row.refCount}).bind(6, int64_t{row.indexed});
     const uint64_t size = bytes.size();
-    std::vector<uint8_t> whole;
-    if (size == 0) {
-        s.bindNull(7);
-    } else if (size <= kInsertedWhole) {
-        whole.resize(size);
-        bytes.read(0, whole);
-        s.bind(7, std::span<const uint8_t>(whole));
-    } else {
-        s.bindZeroBlob(7, size);
-    }
-    s.run();
-    row.resId = static_cast<uint32_t>(db_.lastInsertKey());
-    if (size > kInsertedWhole) {
-        Blob body(db_.handle(), "Res", "Body", row.resId, true);
+    const bool whole = size <= kInsertedWhole;
+    std::vector<uint8_t> copy(whole ? size : 0);
+    if (!copy.empty()) bytes.read(0, copy);
+    const uint32_t key = addWith(row, "Body", [&](Statement &s, int parameter) {
+        if (size == 0)
+            s.bindNull(parameter);
+        else if (whole)
+            s.bind(parameter, std::span<const uint8_t>(copy));
+        else
+            s.bindZeroBlob(parameter, size);
+    });
+    if (!whole) {
+        Blob body(db_.handle(), "Res", "Body", key, true);
         uint64_t offset = 0;
         bytes.forEachPiece([&](std::span<const uint8_t> piece) {
             body.write(offset, piece);
@@ -146,7 +140,7 @@ uint32_t CResTable::addWithBody(ResRow &row, const ByteSource &bytes) {
             return true;
         });
     }
-    return row.resId;
+    return key;
 }
 
 std::optional<StoredBody> CResTable::read(uint32_t key) {

@@ -98,7 +98,6 @@ private:
     SavedQueries &queries_;
     LinkExtractor extractLinks_;
     Statement readBody_;
-    Statement insertWithBody_;
 };
 
 }  // namespace eng

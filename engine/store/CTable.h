@@ -90,12 +90,7 @@ public:
 
     // Inserts the row; an automatic key is read back into the row and returned.
     uint32_t add(Row &row) {
-        Statement &s = cached("i", [this] { return insertSql(); });
-        bindFields(s, row);
-        s.run();
-        if (!autoKey_) return 0;
-        row.*autoKey_ = static_cast<uint32_t>(db_.lastInsertKey());
-        return row.*autoKey_;
+        return addWith(row, {}, [](Statement &, int) {});
     }
     // Writes every bound column of the row with the row's key.
     void edit(const Row &row) { editColumns(row, allFields()); }
@@ -159,6 +154,18 @@ public:
     }
 
 protected:
+    // Inserts the row with one column more than the bound ones, whose value
+    // `bindExtra(statement, parameter)` binds; returns what add returns.
+    template <class BindExtra>
+    uint32_t addWith(Row &row, std::string_view extraColumn, BindExtra bindExtra) {
+        Statement &s = cached("i" + std::string(extraColumn), [&] { return insertSql(extraColumn); });
+        const int n = bindFields(s, row);
+        if (!extraColumn.empty()) bindExtra(s, n + 1);
+        s.run();
+        if (!autoKey_) return 0;
+        row.*autoKey_ = static_cast<uint32_t>(db_.lastInsertKey());
+        return row.*autoKey_;
+    }
     // The bound columns in which the row differs from its stored version,
     // bit i for field i.
     uint64_t changedFields(const Row &row, const Row &stored) const {
@@ -220,11 +227,15 @@ private:
         for (const Field<Row> &f : fields_) list += (list.empty() ? "" : ", ") + prefix + sqlName(f.column);
         return list;
     }
-    std::string insertSql() const {
+    std::string insertSql(std::string_view extraColumn) const {
         std::string columns, values;
         for (const Field<Row> &f : fields_) {
             columns += (columns.empty() ? "" : ", ") + sqlName(f.column);
             values += values.empty() ? "?" : ", ?";
+        }
+        if (!extraColumn.empty()) {
+            columns += ", " + sqlName(extraColumn);
+            values += ", ?";
         }
         return "INSERT INTO " + sqlName(table_) + " (" + columns + ") VALUES (" + values + ")";
     }
