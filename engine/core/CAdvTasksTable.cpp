@@ -183,15 +183,16 @@ UrlResRow CAdvTasksTable::attachResource(TaskRow &task, ItemRow &item, const Ite
     if (task.state == ENG_TASK_COMPLETE) task.state = ENG_TASK_ACTIVE;
     if (main) task.mainItemId = item.itemId;
     // The resource is updated with the item's referrer and size limits: a
-    // shared one takes them now, a new one was written with them.
-    const bool limitsDiffer = limits && (resource.minSize != limits->minSize || resource.maxSize != limits->maxSize);
-    if (resource.referer == request.referer && !limitsDiffer) return resource;
+    // shared one takes them now, a new one was written with them and stays
+    // as it is. Since it was obtained only its counts have changed (the item
+    // took a reference), which an update never writes.
+    const UrlResRow obtained = resource;
     resource.referer = request.referer;
     if (limits) {
         resource.minSize = limits->minSize;
         resource.maxSize = limits->maxSize;
     }
-    t_.urlRes.update(resource);
+    t_.urlRes.update(resource, obtained);
     return resource;
 }
 

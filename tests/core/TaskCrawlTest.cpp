@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CAdvTasksTable.h"
+#include "engine.h"
 #include "support/TableFixture.h"
 
 namespace {
@@ -156,4 +157,23 @@ TEST(TaskCrawl, HeldSavesWriteAndAnnounceTheTaskOnceAtTheSaveAfter) {
     EXPECT_EQ(c.tasks.load(task.taskId)->queued, 4u);
     ASSERT_EQ(c.announced.size(), before + 1);
     EXPECT_EQ(c.announced.back(), std::make_pair(task.taskId, false));
+}
+
+TEST(TaskCrawl, ASharedResourceTakesTheLatestItemsReferrerAndKeepsItsCounts) {
+    Crawl c;
+    eng::TaskRow first = c.newTask("http://h/a.html", 2, "", 1);
+    eng::TaskRow second = c.newTask("http://h/b.html", 2, "", 1);
+    const eng::ItemRow fromA = *c.tables->items.find(int64_t{first.mainItemId});
+    const eng::ItemRow fromB = *c.tables->items.find(int64_t{second.mainItemId});
+    const uint32_t shared = c.url("http://h/shared.gif");
+    const eng::ItemRow inFirst = c.tasks.addItem(first, shared, 0, 0, ENG_LINK_IMAGE, &fromA, true);
+    const size_t changesBefore = c.events.size();
+    const eng::ItemRow inSecond = c.tasks.addItem(second, shared, 0, 0, ENG_LINK_IMAGE, &fromB, true);
+    ASSERT_EQ(inSecond.urlResId, inFirst.urlResId);  // the queued fetch is shared
+    const eng::UrlResRow resource = c.resourceOf(inSecond);
+    EXPECT_EQ(resource.referer, fromB.urlId);
+    EXPECT_EQ(resource.refCount, 2u);  // one reference for each item
+    EXPECT_EQ(resource.runCount, 2u);
+    ASSERT_EQ(c.events.size(), changesBefore + 1);  // the referrer's change, once
+    EXPECT_EQ(c.events.back().event, eng::CAdvUrlResTable::Event::Changed);
 }
