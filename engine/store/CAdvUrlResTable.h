@@ -37,7 +37,9 @@ public:
     // missing. The stored reference and run counts are kept. A row that
     // differs in nothing is neither written nor announced as changed.
     bool update(const UrlResRow &row);
-    // The same for a row whose stored version the caller has just read.
+    // The same with the stored version given by the caller: one it has read
+    // since the row last changed, but for the reference and run counts, which
+    // an update never writes.
     void update(const UrlResRow &row, const UrlResRow &stored);
     // Drops one reference; at the last the row goes. -1 for id 0 or a missing row.
     int64_t release(uint32_t id);
