@@ -1,5 +1,8 @@
 #include "sys/WorkerThreads.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,12 +11,28 @@
 
 namespace eng {
 
+namespace {
+
+// A pool thread runs under the batch policy: woken for a task, it does not
+// preempt the thread that handed the task over (the engine thread, which
+// hands over a download for every file it starts) but runs when a core is
+// free. With every file a hand-over, preempting the giver would cost a
+// switch there and back each time. Only a hint: where the system refuses
+// it, the thread keeps its policy.
+void runAsBatchThread() {
+    const sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+}
+
+}  // namespace
+
 struct WorkerThreads::State {
     explicit State(std::chrono::milliseconds idle) : idleTime(idle) {}
 
     // Serves tasks on the calling thread, the given one first, until no
     // task comes within the idle time.
     static void serve(const std::shared_ptr<State> &state, std::function<void()> task) {
+        runAsBatchThread();
         // What a task holds is let go when it ends, not when the next one comes.
         for (; task; task = state->next()) std::exchange(task, nullptr)();
     }

@@ -14,7 +14,9 @@ namespace eng {
 // no task within the idle time ends, and so does every waiting thread when
 // the pool object goes. Threads are never joined: a task may block as long as
 // it must, and the pool's state lives until the last of its threads has
-// ended.
+// ended. The threads run under the batch scheduling policy: a woken thread
+// waits for a free core instead of preempting the thread that handed it its
+// task.
 class WorkerThreads {
 public:
     static constexpr std::chrono::seconds kIdleTime{10};

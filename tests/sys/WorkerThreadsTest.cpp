@@ -1,6 +1,7 @@
 #include "sys/WorkerThreads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <future>
 #include <latch>
@@ -51,4 +52,12 @@ TEST(WorkerThreads, ATaskWhileTheOthersBlockGetsAThreadOfItsOwn) {
     EXPECT_EQ(pool.waiting(), 0u);
     release.count_down();
     while (pool.waiting() < 2) std::this_thread::yield();
+}
+
+TEST(WorkerThreads, TasksRunUnderTheBatchPolicyAndLeaveTheCallersAlone) {
+    WorkerThreads pool;
+    std::promise<int> policy;
+    pool.run([&policy] { policy.set_value(sched_getscheduler(0)); });
+    EXPECT_EQ(policy.get_future().get(), SCHED_BATCH);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
 }
