@@ -108,9 +108,10 @@ void storeBody(ProjectTables &t, UrlResRow &row, uint32_t continued, const Downl
     const MemoryBytes nothing({});
     const std::unique_ptr<ByteSource> before = continued ? t.res.bodyBytes(continued) : nullptr;
     const JoinedBytes body(before ? *before : static_cast<const ByteSource &>(nothing), d.body);
-    // The worker's scan covers the received bytes alone, not a body they continue.
+    // The worker's scan and the body's hash cover the received bytes alone, not a body they continue.
     const std::vector<PageLink> *scanned = !before && d.scanned ? &d.scanned->links : nullptr;
-    const CResTable::Stored stored = t.res.storeFetched(body, row.contentType, address, scanned);
+    const auto hash = before ? std::nullopt : std::optional<uint32_t>(d.body.hash());
+    const CResTable::Stored stored = t.res.storeFetched(body, row.contentType, address, scanned, hash);
     row.resId = stored.key;
     row.type = stored.type;
     row.size = clampedCount(body.size());

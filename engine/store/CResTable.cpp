@@ -31,13 +31,13 @@ std::string_view textOf(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
 }
 
-int32_t hashOf(const ByteSource &bytes) {
+uint32_t hashOf(const ByteSource &bytes) {
     uint32_t hash = 0;
     bytes.forEachPiece([&hash](std::span<const uint8_t> piece) {
         hash = urlHash(textOf(piece), hash);
         return true;
     });
-    return static_cast<int32_t>(hash);
+    return hash;
 }
 
 // The bytes that decide the sniffed type: leading white space skipped, then
@@ -78,9 +78,10 @@ std::string CResTable::tooLargeText(const std::string &url, uint64_t size) const
 }
 
 CResTable::Stored CResTable::storeFetched(const ByteSource &bytes, const std::string &contentType,
-                                          const std::string &url, const std::vector<PageLink> *scanned) {
+                                          const std::string &url, const std::vector<PageLink> *scanned,
+                                          std::optional<uint32_t> hash) {
     const auto type = static_cast<uint8_t>(sniffResourceType(sniffedHead(bytes), contentType));
-    return {store(bytes, hashOf(bytes), type, contentType, url, scanned), type};
+    return {store(bytes, static_cast<int32_t>(hash ? *hash : hashOf(bytes)), type, contentType, url, scanned), type};
 }
 
 std::optional<uint32_t> CResTable::findIdentical(const ByteSource &bytes, int32_t hash) {

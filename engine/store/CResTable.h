@@ -61,9 +61,10 @@ public:
     // Stores a fetched body (or finds the identical one stored before) and,
     // for a page or a style sheet, records its links. The new row has no references yet. The
     // bytes are hashed, compared and written piece by piece. A body over the
-    // size limit is an error. `scanned`: the links a scan of these bytes found.
+    // size limit is an error. `scanned`: the links a scan of these bytes found;
+    // `hash`: their hash (urlHash) when the caller has it, else they are hashed here.
     Stored storeFetched(const ByteSource &bytes, const std::string &contentType, const std::string &url,
-                        const std::vector<PageLink> *scanned = nullptr);
+                        const std::vector<PageLink> *scanned = nullptr, std::optional<uint32_t> hash = std::nullopt);
     // The largest body that can be stored.
     uint64_t sizeLimit() const;
     // The error for a body of the address that is over the size limit.

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/UrlHash.h"
+
 namespace eng {
 
 namespace {
@@ -58,6 +60,7 @@ void SpooledBody::append(std::span<const uint8_t> bytes) {
         memory_.insert(memory_.end(), bytes.begin(), bytes.end());
     }
     size_ += bytes.size();
+    hash_ = urlHash({reinterpret_cast<const char *>(bytes.data()), bytes.size()}, hash_);
 }
 
 void SpooledBody::spill() {
@@ -92,6 +95,7 @@ void SpooledBody::clear() {
     memory_ = {};
     file_ = FileDescriptor();
     size_ = 0;
+    hash_ = 0;
 }
 
 }  // namespace eng

@@ -36,6 +36,9 @@ public:
     void clear();
     // The body went to a file.
     bool spooled() const { return static_cast<bool>(file_); }
+    // The hash of the bytes (urlHash), kept up as they are appended: the
+    // thread that receives a body hashes it, not the one that stores it.
+    uint32_t hash() const { return hash_; }
 
 private:
     void spill();
@@ -44,6 +47,7 @@ private:
     std::vector<uint8_t> memory_;
     FileDescriptor file_;
     uint64_t size_ = 0;
+    uint32_t hash_ = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/UrlHash.h"
 #include "support/TableFixture.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST(DownloadResult, AFirstFetchStoresItsBodyAndNamesItself) {
     EXPECT_GT(s.lastModified, 46000);
     EXPECT_EQ(s.title, "photo.png");
     EXPECT_EQ(t.bodyOf(row.urlResId), "PNGDATA");
+    EXPECT_EQ(t.scalar("SELECT Hash FROM Res"), static_cast<int32_t>(eng::urlHash("PNGDATA")));
 
     auto page = t.queued("http://h/");
     eng::DownloadRecord p;
@@ -127,6 +129,8 @@ TEST(DownloadResult, APartialResponseJoinsTheStoredBytes) {
     t.apply(row, rest);
     auto s = t.stored(row.urlResId);
     EXPECT_EQ(t.bodyOf(row.urlResId), "FIRST-SECOND");
+    // The hash covers the stored part too, not only the bytes received last.
+    EXPECT_EQ(t.scalar("SELECT Hash FROM Res"), static_cast<int32_t>(eng::urlHash("FIRST-SECOND")));
     EXPECT_EQ(s.size, 12u);
     EXPECT_EQ(s.contentLength, 12u);
     EXPECT_FALSE(s.error);

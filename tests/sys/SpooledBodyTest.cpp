@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/UrlHash.h"
+
 namespace {
 
 std::span<const uint8_t> spanOf(const std::string &text) {
@@ -25,6 +27,7 @@ TEST(SpooledBodyTest, ABodyPastTheMemoryLimitGoesToAFileAndReadsBackTheSame) {
         body.append(spanOf(whole).subspan(at, std::min<size_t>(4096, whole.size() - at)));
     EXPECT_TRUE(body.spooled());
     ASSERT_EQ(body.size(), whole.size());
+    EXPECT_EQ(body.hash(), eng::urlHash(whole));
     EXPECT_EQ(body.text(), whole);
     EXPECT_EQ(body.text(10), whole.substr(0, 10));
 
@@ -45,8 +48,10 @@ TEST(SpooledBodyTest, ABodyPastTheMemoryLimitGoesToAFileAndReadsBackTheSame) {
     body.assign("small");
     EXPECT_FALSE(body.spooled());
     EXPECT_EQ(body.text(), "small");
+    EXPECT_EQ(body.hash(), eng::urlHash("small"));
     body.clear();
     EXPECT_TRUE(body.empty());
+    EXPECT_EQ(body.hash(), 0u);
 }
 
 }  // namespace
