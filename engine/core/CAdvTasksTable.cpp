@@ -21,6 +21,11 @@ bool pending(uint32_t state) {
     return state == ENG_STATE_QUEUED || state == ENG_STATE_DOWNLOADING || state == ENG_STATE_SUSPENDED;
 }
 
+// A complete task with addresses queued again is active again.
+void reopenIfQueued(TaskRow &task) {
+    if (task.queued > 0 && task.state == ENG_TASK_COMPLETE) task.state = ENG_TASK_ACTIVE;
+}
+
 uint32_t errorFlags(const UrlResRow &r) { return (r.error ? 1u : 0u) + (r.tcpError ? 0x10000u : 0u); }
 
 }  // namespace
@@ -43,15 +48,22 @@ uint32_t CAdvTasksTable::insert(TaskRow &task) {
 }
 
 bool CAdvTasksTable::save(TaskRow &task) {
-    const bool held = task.taskId == heldTask_;
-    auto stored = held ? std::nullopt : load(task.taskId);
-    if (!held && !stored) return false;
-    if (task.queued > 0 && task.state == ENG_TASK_COMPLETE) task.state = ENG_TASK_ACTIVE;
-    if (held) return true;
-    t_.tasks.edit(task);
-    runChangeHooks(task, *stored);
-    hooks_.announce(task, false);
+    if (task.taskId == heldTask_) {
+        reopenIfQueued(task);
+        return true;
+    }
+    const auto stored = load(task.taskId);
+    if (!stored) return false;
+    save(task, *stored);
     return true;
+}
+
+void CAdvTasksTable::save(TaskRow &task, const TaskRow &stored) {
+    reopenIfQueued(task);
+    if (task.taskId == heldTask_) return;
+    t_.tasks.editChanged(task, stored);
+    runChangeHooks(task, stored);
+    hooks_.announce(task, false);
 }
 
 void CAdvTasksTable::runChangeHooks(TaskRow &task, const TaskRow &stored) {

@@ -35,10 +35,13 @@ public:
     std::optional<TaskRow> load(uint32_t id) { return t_.tasks.find(int64_t{id}); }
     // Adds the task with its string references and announces it; returns its id.
     uint32_t insert(TaskRow &task);
-    // Writes the task, runs the change hooks against the stored version and
-    // announces it; false when it has no row. While the task's saves are
-    // held, nothing is written.
+    // Writes the columns of the task that changed, runs the change hooks
+    // against the stored version and announces it; false when it has no row.
+    // While the task's saves are held, nothing is written.
     bool save(TaskRow &task);
+    // The same with the stored version given by the caller: the row as it
+    // has been since the caller read it (its saves held in between, say).
+    void save(TaskRow &task, const TaskRow &stored);
     // Holds the saves of one task while it lives, so that following a page's
     // links writes and announces the task once, with the page's final counts,
     // instead of once per link: its owner saves the task when it ends.

@@ -149,13 +149,14 @@ void CrawlScheduler::expand(const UrlResRow &resource) {
     for (const ItemRow &item : tables_.items.withUrlRes(resource.urlResId)) {
         auto task = tasks.load(item.taskId);
         if (!task) continue;
+        const TaskRow stored = *task;  // as it stays while its saves are held
         {
             const CAdvTasksTable::HeldSaves held(tasks, task->taskId);
             tasks.resourceDone(*task, item, resource);
             followLinks(*task, item);
             tasks.resourceCounted(*task, resource);
         }
-        tasks.save(*task);
+        tasks.save(*task, stored);
     }
 }
 

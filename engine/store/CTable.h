@@ -94,6 +94,14 @@ public:
     }
     // Writes every bound column of the row with the row's key.
     void edit(const Row &row) { editColumns(row, allFields()); }
+    // Writes only the columns in which the row differs from its stored
+    // version (as read since the row last changed), so that indexes over the
+    // others are left alone; false, writing nothing, when it differs in none.
+    bool editChanged(const Row &row, const Row &stored) {
+        const uint64_t changed = changedFields(row, stored);
+        if (changed != 0) editColumns(row, changed);
+        return changed != 0;
+    }
     void remove(const KeyValue &key) {
         Statement &s = statement("DELETE FROM " + sqlName(table_) + " WHERE " + sqlName(keyColumn_) + " = ?");
         bindValue(s, 1, key);

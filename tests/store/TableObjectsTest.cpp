@@ -52,6 +52,24 @@ TEST(TableObjects, AddReadsTheNewKeyBackAndSeeksFindRows) {
     EXPECT_EQ(folders.add(d), 5u);
 }
 
+// Only the columns in which a row differs from the version it is given are
+// written: a column changed meanwhile by someone else stays as they left it.
+TEST(TableObjects, AnEditOfTheChangesWritesOnlyTheColumnsThatDiffer) {
+    Project p;
+    auto &folders = p.tables->folders;
+    eng::FolderRow stored{0, 1, "News"};
+    folders.add(stored);
+    p.db->execute("UPDATE Folders SET Name = 'Renamed' WHERE FolderId = " + std::to_string(stored.folderId));
+    eng::FolderRow moved = stored;
+    moved.parentId = 7;
+    EXPECT_TRUE(folders.editChanged(moved, stored));
+    const auto now = folders.find(int64_t{stored.folderId});
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->parentId, 7u);
+    EXPECT_EQ(now->name, "Renamed");
+    EXPECT_FALSE(folders.editChanged(moved, moved));
+}
+
 TEST(TableObjects, TextIsCutToItsColumnWithoutSplittingACharacter) {
     Project p;
     eng::FolderRow f{0, 1, std::string(48, 'a') + "éé"};  // 52 bytes, 50 allowed
