@@ -123,6 +123,7 @@ void applyDownloadResult(ProjectTables &t, UrlResRow &row, const DownloadRecord 
     const std::string address = t.strings.textOf(row.urlId);
     // A body past the store's limit was dropped: the resource keeps the error.
     if (d.bodyTooLarge) showEngineMessage(t.res.tooLargeText(address, d.storedBefore() + d.received));
+    const UrlResRow stored = row;
     UrlResRow fetched = row;
     copyResponse(t, fetched, d);
     fetched.title = titleFor(fetched, address, pageTitle);
@@ -144,7 +145,7 @@ void applyDownloadResult(ProjectTables &t, UrlResRow &row, const DownloadRecord 
         storeBody(t, row, continued, d, address);
         markDone(row);
     }
-    t.urlRes.update(row);
+    t.urlRes.update(row, stored);
     if (source != 0) t.urlRes.release(source);
 }
 

@@ -13,7 +13,8 @@ namespace eng {
 // earlier fetch when the server answered "not modified", and otherwise
 // stores the body. The page title is what the scanner found in an HTML body.
 // A body that was too large to keep is reported, and the resource keeps the
-// error (and any copy stored before).
+// error (and any copy stored before). `resource` is the row as stored (its
+// reference and run counts aside): what the download changed is written.
 void applyDownloadResult(ProjectTables &tables, UrlResRow &resource, const DownloadRecord &download,
                          std::string_view pageTitle);
 

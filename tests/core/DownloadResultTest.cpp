@@ -101,6 +101,7 @@ TEST(DownloadResult, AFailedRefreshKeepsTheStoredCopy) {
     eng::CAdvUrlResTable::reset(row, true);
     row.resId = t.stored(row.urlResId).resId;  // a refresh of the stored copy
     row.statusCode = 200;
+    t.tables->urlRes.update(row);  // queued again, as a refresh writes it
     eng::DownloadRecord broken;
     Downloads::respond(broken, 500, "Internal Server Error", "text/html");
     t.apply(row, broken);
@@ -122,12 +123,14 @@ TEST(DownloadResult, APartialResponseJoinsTheStoredBytes) {
     row = t.stored(row.urlResId);
     EXPECT_TRUE(row.tcpError);
     eng::CAdvUrlResTable::reset(row, false);  // a retry resumes
+    t.tables->urlRes.update(row);
     ASSERT_NE(row.resId, 0u);
     eng::DownloadRecord rest;
     Downloads::respond(rest, 206, "SECOND");
     rest.contentLength = 6;
     t.apply(row, rest);
     auto s = t.stored(row.urlResId);
+    EXPECT_FALSE(s.tcpError);
     EXPECT_EQ(t.bodyOf(row.urlResId), "FIRST-SECOND");
     // The hash covers the stored part too, not only the bytes received last.
     EXPECT_EQ(t.scalar("SELECT Hash FROM Res"), static_cast<int32_t>(eng::urlHash("FIRST-SECOND")));
