@@ -1,5 +1,6 @@
 #include "base/CanonicalUrl.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/CharacterReferences.h"
@@ -13,13 +14,14 @@ namespace {
 // address taken from a page is cleaned. (The removal leaves spaces as the only
 // white space.)
 std::string cleaned(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (!(c >= 1 && c <= 15) && c != 127) out += c;
+    std::string out(text);
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return (c >= 1 && c <= 15) || c == 127; }),
+              out.end());
     const size_t first = out.find_first_not_of(' ');
     if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(' ') + 1 - first);
+    out.erase(out.find_last_not_of(' ') + 1);
+    out.erase(0, first);
+    return out;
 }
 
 }  // namespace

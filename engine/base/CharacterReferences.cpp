@@ -40,17 +40,18 @@ std::string decodeCharacterReferences(std::string_view text) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] != '&') {
-            out += text[i++];
-            continue;
-        }
-        const size_t end = std::min(text.find(';', i + 1), text.size());
-        if (const std::optional<char> c = referencedCharacter(text.substr(i + 1, end - i - 1))) {
+        // Up to the next '&' the text is copied as it stands.
+        const size_t amp = std::min(text.find('&', i), text.size());
+        out.append(text.substr(i, amp - i));
+        if (amp == text.size()) break;
+        const size_t end = std::min(text.find(';', amp + 1), text.size());
+        if (const std::optional<char> c = referencedCharacter(text.substr(amp + 1, end - amp - 1))) {
             out += *c;
             i = end + 1;
         } else {
             // Not one of ours: the '&' stays, and a reference inside the run is still read.
-            out += text[i++];
+            out += '&';
+            i = amp + 1;
         }
     }
     return out;

@@ -72,6 +72,12 @@ SchemeKind kindOf(std::string_view lowerScheme) {
 }
 
 // Http, https and ftp addresses read a backslash as a slash and have ports.
+// Where a query or fragment starts: at the first '?' or '#', else the end.
+size_t extraStart(std::string_view text) {
+    return static_cast<size_t>(std::find_if(text.begin(), text.end(), [](char c) { return c == '?' || c == '#'; }) -
+                               text.begin());
+}
+
 bool isNetwork(SchemeKind kind) { return kind != SchemeKind::File && kind != SchemeKind::Other; }
 
 uint16_t defaultPort(SchemeKind kind) {
@@ -259,7 +265,7 @@ std::string pathWithoutAuthority(std::string path) {
 std::string withSlashes(std::string_view text, SchemeKind kind) {
     std::string out(text);
     if (!isNetwork(kind)) return out;
-    const size_t end = std::min(out.find_first_of("?#"), out.size());
+    const size_t end = extraStart(out);
     for (size_t i = 0; i < end; ++i)
         if (out[i] == '\\') out[i] = '/';
     return out;
@@ -389,7 +395,7 @@ std::optional<Parts> split(std::string_view text) {
 std::optional<std::string> canonicalize(std::string_view text, unsigned flags) {
     text = trimmedFront(text);
     // In browser mode white space after a '?' or '#' belongs to the query or fragment.
-    const bool trimsBack = !(flags & BrowserMode) || text.find_first_of("?#") == std::string_view::npos;
+    const bool trimsBack = !(flags & BrowserMode) || extraStart(text) == text.size();
     if (trimsBack) text = trimmedBack(text);
     const size_t schemeEnd = schemeLength(text);
     if (schemeEnd == 0) return std::nullopt;
