@@ -71,13 +71,13 @@ SchemeKind kindOf(std::string_view lowerScheme) {
     return SchemeKind::Other;
 }
 
-// Http, https and ftp addresses read a backslash as a slash and have ports.
 // Where a query or fragment starts: at the first '?' or '#', else the end.
 size_t extraStart(std::string_view text) {
     return static_cast<size_t>(std::find_if(text.begin(), text.end(), [](char c) { return c == '?' || c == '#'; }) -
                                text.begin());
 }
 
+// Http, https and ftp addresses read a backslash as a slash and have ports.
 bool isNetwork(SchemeKind kind) { return kind != SchemeKind::File && kind != SchemeKind::Other; }
 
 uint16_t defaultPort(SchemeKind kind) {
