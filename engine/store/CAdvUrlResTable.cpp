@@ -78,15 +78,13 @@ void CAdvUrlResTable::update(const UrlResRow &row, const UrlResRow &stored) {
     UrlResRow written = row;
     written.refCount = stored.refCount;
     written.runCount = stored.runCount;
-    const uint64_t changed = changedFields(written, stored);
-    if (changed == 0) return;  // nothing to write, nothing to tell
+    if (!editChanged(written, stored)) return;  // nothing written, nothing to tell
     for (auto field : kStringFields) moveStringReference(stored.*field, written.*field);
     if (stored.resId != written.resId) {
         bodies_.addReference(written.resId);
         bodies_.release(stored.resId);
     }
     send_(Event::Changed, &written, &stored);
-    editColumns(written, changed);
 }
 
 int64_t CAdvUrlResTable::release(uint32_t id) {

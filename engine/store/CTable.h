@@ -174,26 +174,6 @@ protected:
         row.*autoKey_ = static_cast<uint32_t>(db_.lastInsertKey());
         return row.*autoKey_;
     }
-    // The bound columns in which the row differs from its stored version,
-    // bit i for field i.
-    uint64_t changedFields(const Row &row, const Row &stored) const {
-        uint64_t changed = 0;
-        for (size_t i = 0; i < fields_.size(); ++i)
-            std::visit(
-                [&](auto member) {
-                    if (!(row.*member == stored.*member)) changed |= uint64_t{1} << i;
-                },
-                fields_[i].member);
-        return changed;
-    }
-    // Writes the given columns of the row with the row's key: indexes over
-    // the others are left alone.
-    void editColumns(const Row &row, uint64_t columns) {
-        Statement &s = cached("u" + std::to_string(columns), [&] { return updateSql(columns); });
-        const int n = bindFields(s, row, columns);
-        bindKey(s, n + 1, row);
-        s.run();
-    }
     // A statement prepared on first use and kept with the table object.
     Statement &statement(const std::string &sql) {
         auto it = statements_.find(sql);
@@ -268,6 +248,26 @@ private:
         return it->second;
     }
 
+    // The bound columns in which the row differs from its stored version,
+    // bit i for field i.
+    uint64_t changedFields(const Row &row, const Row &stored) const {
+        uint64_t changed = 0;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            std::visit(
+                [&](auto member) {
+                    if (!(row.*member == stored.*member)) changed |= uint64_t{1} << i;
+                },
+                fields_[i].member);
+        return changed;
+    }
+    // Writes the given columns of the row with the row's key: indexes over
+    // the others are left alone.
+    void editColumns(const Row &row, uint64_t columns) {
+        Statement &s = cached("u" + std::to_string(columns), [&] { return updateSql(columns); });
+        const int n = bindFields(s, row, columns);
+        bindKey(s, n + 1, row);
+        s.run();
+    }
     // Bit i stands for field i.
     uint64_t allFields() const { return fields_.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << fields_.size()) - 1; }
     static void bindValue(Statement &s, int n, const KeyValue &key) {
