@@ -15,7 +15,11 @@ CStrTable::CStrTable(Database &db, CStrChunks &chunks)
                  {"String", &StrRow::text, kRowLength},
              },
              {{"PrimaryKey", {"StrId"}}, {"TypeHash", {"Type", "Hash"}}}, "StrId", &StrRow::strId),
-      chunks_(chunks) {}
+      chunks_(chunks) {
+    db_.addHeldWrites(*this);
+}
+
+CStrTable::~CStrTable() { db_.removeHeldWrites(*this); }
 
 bool CStrTable::mayContinue(std::string_view rowText) {
     // A row cut short of a character boundary may hold up to three bytes less.
@@ -89,11 +93,18 @@ std::string CStrTable::completed(uint32_t strId, std::string rowText) {
 
 void CStrTable::addReference(uint32_t strId) {
     if (strId == 0) return;
-    // One statement instead of reading and writing the whole row: every
-    // link of every stored page takes a reference. It returns no row: a
-    // RETURNING clause costs more than the change itself.
-    Statement &s = statement(R"(UPDATE "Strings" SET "RefCount" = "RefCount" + 1 WHERE "StrId" = ?)");
-    s.bind(1, int64_t{strId});
+    if (db_.transactionDepth() == 0)
+        changeCount(strId, 1);
+    else
+        heldReferences_.add(strId, 1);
+}
+
+void CStrTable::changeCount(uint32_t strId, int64_t delta) {
+    // One statement instead of reading and writing the whole row. It returns
+    // no row: a RETURNING clause costs more than the change itself.
+    Statement &s = statement(R"(UPDATE "Strings" SET "RefCount" = "RefCount" + ? WHERE "StrId" = ?)");
+    s.bind(1, delta);
+    s.bind(2, int64_t{strId});
     s.run();
 }
 
@@ -101,15 +112,29 @@ uint32_t CStrTable::release(uint32_t strId) {
     if (strId == 0) return 0;
     auto row = find(int64_t{strId});
     if (!row) return 0;
-    if (row->refCount <= 1) {
+    const int64_t held = heldReferences_.held(strId);
+    if (row->refCount + held <= 1) {
+        if (held != 0) heldReferences_.add(strId, static_cast<int32_t>(-held));  // nothing left to write
         cache().forget(strId, row->type, stripImageMapCoordinates(completed(strId, row->text)));
         chunks_.removeChunksOf(strId);
         remove(int64_t{strId});
         return 0;
     }
-    --row->refCount;
-    edit(*row);
-    return row->refCount;
+    // The stored count must not go below 0 in between: a held reference is
+    // taken back instead when there is one.
+    if (held > 0)
+        heldReferences_.add(strId, -1);
+    else
+        changeCount(strId, -1);
+    return static_cast<uint32_t>(row->refCount + held - 1);
+}
+
+void CStrTable::levelOpened(int depth) noexcept { heldReferences_.levelOpened(depth); }
+
+void CStrTable::levelRolledBack(int depth) noexcept { heldReferences_.levelRolledBack(depth); }
+
+void CStrTable::writeHeld() {
+    for (const auto &[strId, delta] : heldReferences_.take()) changeCount(strId, delta);
 }
 
 }  // namespace eng

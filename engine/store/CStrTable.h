@@ -5,6 +5,8 @@
 
 #include "store/CStrChunks.h"
 #include "store/CTable.h"
+#include "store/HeldCounts.h"
+#include "store/HeldWrites.h"
 #include "store/StringCache.h"
 
 namespace eng {
@@ -25,7 +27,13 @@ struct StrRow {
 // texts longer than a row holds continue in StrChunks. Two texts are the same
 // string when their normalised forms (image-button coordinates stripped) are
 // equal byte for byte. Texts and keys used lately are answered from a cache.
-class CStrTable : public CTable<StrRow> {
+//
+// Inside a transaction, new references are counted in memory and written
+// once per string when the transaction commits: a crawl refers to the same
+// addresses from many pages, and a statement per reference was a large part
+// of storing a page. Until then a row's stored count may be too low; this
+// object's own reads take the held references into account.
+class CStrTable : public CTable<StrRow>, private HeldWrites {
 public:
     // A row holds this much of a text; each chunk the next kChunkLength.
     static constexpr size_t kRowLength = 255;
@@ -35,6 +43,7 @@ public:
     static constexpr size_t kMaxLength = kRowLength + 256 * kChunkLength;
 
     CStrTable(Database &db, CStrChunks &chunks);
+    ~CStrTable();
 
     // The key of the text's string; 0 for an empty text, or when the text is
     // unknown and may not be added. A new string has no references yet.
@@ -58,10 +67,16 @@ private:
     uint32_t add(std::string_view text, StringKind kind, int32_t hash);
     // The cache, emptied first when the database has rolled back since it was last used.
     StringCache &cache();
+    void changeCount(uint32_t strId, int64_t delta);
+
+    void levelOpened(int depth) noexcept override;
+    void levelRolledBack(int depth) noexcept override;
+    void writeHeld() override;
 
     CStrChunks &chunks_;
     StringCache cache_;
     uint64_t cachedRollbacks_ = 0;
+    HeldCounts heldReferences_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "store/DatabaseException.h"
@@ -113,14 +114,22 @@ void Database::dropRuntimeTables() {
     for (const std::string &name : names) execute("DROP TABLE " + sqlName(name));
 }
 
+void Database::removeHeldWrites(HeldWrites &writes) noexcept {
+    held_.erase(std::remove(held_.begin(), held_.end(), &writes), held_.end());
+}
+
 void Database::begin() {
     runLevelStatement(depth_ == 0 ? std::string("BEGIN") : "SAVEPOINT level" + std::to_string(depth_));
     ++depth_;
+    for (HeldWrites *writes : held_) writes->levelOpened(depth_);
 }
 
 void Database::commit() {
     if (depth_ == 0) return;
     const int level = depth_ - 1;
+    // A failure here fails the commit, and the caller rolls the transaction back.
+    if (level == 0)
+        for (HeldWrites *writes : held_) writes->writeHeld();
     runLevelStatement(level == 0 ? std::string("COMMIT") : "RELEASE level" + std::to_string(level));
     depth_ = level;
 }
@@ -129,6 +138,7 @@ void Database::rollback() noexcept {
     if (depth_ == 0) return;
     ++rollbacks_;
     const int level = --depth_;
+    for (HeldWrites *writes : held_) writes->levelRolledBack(level + 1);
     const std::string sql =
         level == 0 ? std::string("ROLLBACK")
                    : "ROLLBACK TO level" + std::to_string(level) + "; RELEASE level" + std::to_string(level);

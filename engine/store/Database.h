@@ -4,7 +4,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "store/HeldWrites.h"
 #include "store/Statement.h"
 
 struct sqlite3;
@@ -58,6 +60,11 @@ public:
     // How many levels have been rolled back since the database opened: what
     // was read from it before may have changed when this count has.
     uint64_t rollbacks() const { return rollbacks_; }
+    // Follows the transaction levels for writes held back until the
+    // transaction commits; the holder stays until it is removed, and must
+    // outlive every transaction that it holds writes for.
+    void addHeldWrites(HeldWrites &writes) { held_.push_back(&writes); }
+    void removeHeldWrites(HeldWrites &writes) noexcept;
 
 private:
     void probe();
@@ -69,6 +76,7 @@ private:
     sqlite3 *db_ = nullptr;
     int depth_ = 0;
     uint64_t rollbacks_ = 0;
+    std::vector<HeldWrites *> held_;
     std::map<std::string, Statement> levelStatements_;
 };
 

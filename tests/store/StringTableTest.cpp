@@ -137,3 +137,62 @@ TEST(StringTable, ARolledBackStringIsForgottenWhenItsKeyIsGivenAgain) {
     EXPECT_EQ(s.table().textOf(key), "http://kept.example/");
     EXPECT_EQ(s.table().intern("http://gone.example/", StringKind::Url, false), 0u);
 }
+
+TEST(StringTable, ReferencesInATransactionAreWrittenAtItsCommitAndGoWithARolledBackLevel) {
+    Strings s;
+    const uint32_t a = s.table().intern("http://a.example/", StringKind::Url, true);
+    const uint32_t b = s.table().intern("http://b.example/", StringKind::Url, true);
+    auto count = [&](uint32_t key) {
+        return s.scalar("SELECT RefCount FROM Strings WHERE StrId = " + std::to_string(key));
+    };
+    {
+        eng::Transaction batch(*s.db);
+        s.table().addReference(a);
+        {
+            eng::Transaction kept(*s.db);
+            s.table().addReference(a);
+            s.table().addReference(b);
+            kept.commit();
+        }
+        {
+            eng::Transaction undone(*s.db);
+            s.table().addReference(a);
+            {
+                eng::Transaction inner(*s.db);
+                s.table().addReference(b);
+                inner.commit();
+            }
+        }                        // rolled back, with the inner level it had released
+        EXPECT_EQ(count(a), 0);  // held until the commit
+        // A release sees the held references: a keeps one of its two.
+        EXPECT_EQ(s.table().release(a), 1u);
+        batch.commit();
+    }
+    EXPECT_EQ(count(a), 1);
+    EXPECT_EQ(count(b), 1);
+
+    {
+        eng::Transaction batch(*s.db);
+        s.table().addReference(b);
+        {
+            eng::Transaction undone(*s.db);
+            EXPECT_EQ(s.table().release(b), 1u);
+            EXPECT_EQ(s.table().release(b), 0u);  // the last reference: the string goes
+        }
+        // The rolled-back releases come back with the row.
+        batch.commit();
+    }
+    EXPECT_EQ(count(b), 2);
+
+    {
+        eng::Transaction batch(*s.db);
+        s.table().addReference(a);
+        EXPECT_EQ(s.table().release(a), 1u);
+        EXPECT_EQ(s.table().release(a), 0u);
+        batch.commit();
+    }
+    EXPECT_EQ(s.scalar("SELECT count(*) FROM Strings WHERE StrId = " + std::to_string(a)), 0);
+    // Outside a transaction a reference is written at once.
+    s.table().addReference(b);
+    EXPECT_EQ(count(b), 3);
+}
