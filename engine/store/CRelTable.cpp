@@ -16,12 +16,16 @@ CRelTable::CRelTable(Database &db, CStrTable &strings)
              {{"ResId", {"ResId"}}, {"UrlId", {"UrlId", "PostId"}}}, ""),
       strings_(strings) {}
 
-void CRelTable::addLink(uint32_t resId, const Link &link) {
-    RelRow row{resId, strings_.intern(link.url, StringKind::Url, true),
-               strings_.intern(link.formData, StringKind::FormData, true), link.kind};
-    strings_.addReference(row.urlId);
-    strings_.addReference(row.postId);
-    add(row);
+void CRelTable::addLinks(uint32_t resId, const std::vector<Link> &links) {
+    std::vector<RelRow> rows;
+    rows.reserve(links.size());
+    for (const Link &link : links) {
+        RelRow &row = rows.emplace_back(RelRow{resId, strings_.intern(link.url, StringKind::Url, true),
+                                               strings_.intern(link.formData, StringKind::FormData, true), link.kind});
+        strings_.addReference(row.urlId);
+        strings_.addReference(row.postId);
+    }
+    addAll(rows);
 }
 
 Link CRelTable::linkOf(const RelRow &row) {

@@ -34,7 +34,9 @@ class CRelTable : public CTable<RelRow> {
 public:
     CRelTable(Database &db, CStrTable &strings);
 
-    void addLink(uint32_t resId, const Link &link);
+    void addLink(uint32_t resId, const Link &link) { addLinks(resId, {link}); }
+    // Adds the links of one body, in order.
+    void addLinks(uint32_t resId, const std::vector<Link> &links);
     // A body's rows, in index order.
     std::vector<RelRow> linksOf(uint32_t resId) { return rows("ResId", {int64_t{resId}}); }
     std::vector<RelRow> linksTo(uint32_t urlId, uint32_t postId) {

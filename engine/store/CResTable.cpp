@@ -112,8 +112,7 @@ uint32_t CResTable::store(const ByteSource &bytes, int32_t hash, uint8_t type, c
     row.type = type;
     row.contentType = storedContentType(contentType);
     const uint32_t key = addWithBody(row, bytes);
-    if (withLinks && extractLinks_)
-        for (const Link &link : extractLinks_(bytes, url, contentType, scanned)) links_.addLink(key, link);
+    if (withLinks && extractLinks_) links_.addLinks(key, extractLinks_(bytes, url, contentType, scanned));
     return key;
 }
 

@@ -44,6 +44,9 @@ template <class Row>
 class CTable {
 public:
     static constexpr const char *kPrimaryKey = "PrimaryKey";
+    // addAll's rows per statement: one statement's set-up and end serve
+    // them all, and its parameters stay far below SQLite's limit.
+    static constexpr size_t kRowsPerInsert = 32;
 
     // keyColumn names the key; autoKey is its row member when the key is the
     // table's automatic integer key (it is then not among the fields).
@@ -91,6 +94,18 @@ public:
     // Inserts the row; an automatic key is read back into the row and returned.
     uint32_t add(Row &row) {
         return addWith(row, {}, [](Statement &, int) {});
+    }
+    // Inserts the rows, several in one statement, in order; for tables
+    // without an automatic key, whose keys need no reading back.
+    void addAll(const std::vector<Row> &rows) {
+        if (autoKey_) throw CDatabaseException("Rows of table " + table_ + " are added one by one");
+        for (size_t first = 0; first < rows.size(); first += kRowsPerInsert) {
+            const size_t count = std::min(kRowsPerInsert, rows.size() - first);
+            Statement &s = cached("i*" + std::to_string(count), [&] { return insertSql({}, count); });
+            int bound = 0;
+            for (size_t i = first; i < first + count; ++i) bound += bindFields(s, rows[i], ~uint64_t{0}, bound);
+            s.run();
+        }
     }
     // Writes every bound column of the row with the row's key.
     void edit(const Row &row) { editColumns(row, allFields()); }
@@ -215,7 +230,8 @@ private:
         for (const Field<Row> &f : fields_) list += (list.empty() ? "" : ", ") + prefix + sqlName(f.column);
         return list;
     }
-    std::string insertSql(std::string_view extraColumn) const {
+    // An insert of the bound columns and the extra one, with values for rowCount rows.
+    std::string insertSql(std::string_view extraColumn, size_t rowCount = 1) const {
         std::string columns, values;
         for (const Field<Row> &f : fields_) {
             columns += (columns.empty() ? "" : ", ") + sqlName(f.column);
@@ -225,7 +241,9 @@ private:
             columns += ", " + sqlName(extraColumn);
             values += ", ?";
         }
-        return "INSERT INTO " + sqlName(table_) + " (" + columns + ") VALUES (" + values + ")";
+        std::string sql = "INSERT INTO " + sqlName(table_) + " (" + columns + ") VALUES (" + values + ")";
+        for (size_t i = 1; i < rowCount; ++i) sql += ", (" + values + ")";
+        return sql;
     }
     std::string updateSql(uint64_t columns) const {
         std::string sets;
@@ -282,10 +300,10 @@ private:
     }
 
     // Binds the bound columns (all, or those of the mask) in order from
-    // parameter 1; returns how many. The automatic key is not a bound
-    // column: it is never written.
-    int bindFields(Statement &s, const Row &row, uint64_t columns = ~uint64_t{0}) const {
-        int n = 0;
+    // the parameter after `after`; returns how many. The automatic key is
+    // not a bound column: it is never written.
+    int bindFields(Statement &s, const Row &row, uint64_t columns = ~uint64_t{0}, int after = 0) const {
+        int n = after;
         for (size_t i = 0; i < fields_.size(); ++i) {
             if (!(columns & (uint64_t{1} << i))) continue;
             const Field<Row> &f = fields_[i];
@@ -294,7 +312,7 @@ private:
                 [&](auto member) {
                     using T = std::remove_cvref_t<decltype(row.*member)>;
                     if constexpr (std::is_same_v<T, std::string>)
-                        s.bind(n, std::string_view(fitText(row.*member, f.maxLength)));
+                        s.bind(n, fittedPart(row.*member, f.maxLength));
                     else if constexpr (std::is_same_v<T, double>)
                         s.bind(n, row.*member);
                     else if constexpr (std::is_same_v<T, bool>)
@@ -304,7 +322,7 @@ private:
                 },
                 f.member);
         }
-        return n;
+        return n - after;
     }
     void bindKey(Statement &s, int n, const Row &row) const {
         if (autoKey_) {

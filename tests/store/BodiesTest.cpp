@@ -65,6 +65,27 @@ TEST(Bodies, PagesAreNeverSharedAndEachKeepsItsLinks) {
     EXPECT_EQ(b.scalar("SELECT RefCount FROM Strings WHERE String = 'http://example.com/logo.gif'"), 2);
 }
 
+TEST(Bodies, ManyLinksOfOnePageAreAllStoredInTheirOrder) {
+    Bodies b;
+    // More links than one insert statement takes, and a last statement part full.
+    std::vector<eng::Link> links;
+    for (int i = 0; i < 2 * static_cast<int>(eng::CRelTable::kRowsPerInsert) + 5; ++i)
+        links.push_back({static_cast<uint8_t>(1 + i % 3), "http://h/" + std::to_string(i % 40) + ".html",
+                         i % 7 == 0 ? "q=" + std::to_string(i) : ""});
+    b.tables->rel.addLinks(7, links);
+    const auto rows = b.tables->rel.linksOf(7);
+    ASSERT_EQ(rows.size(), links.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const eng::Link stored = b.tables->rel.linkOf(rows[i]);
+        EXPECT_EQ(stored.kind, links[i].kind) << i;
+        EXPECT_EQ(stored.url, links[i].url) << i;
+        EXPECT_EQ(stored.formData, links[i].formData) << i;
+    }
+    // Each link holds a reference on its address: 69 links over 40 addresses.
+    EXPECT_EQ(b.scalar("SELECT RefCount FROM Strings WHERE String = 'http://h/0.html'"), 2);
+    EXPECT_EQ(b.scalar("SELECT RefCount FROM Strings WHERE String = 'http://h/39.html'"), 1);
+}
+
 TEST(Bodies, ReleasingAPageDeletesItsLinksAndWordsAndTheirStrings) {
     Bodies b;
     auto page = b.res().storeFetched(eng::MemoryBytes(bytes(kPage)), "text/html", "http://a.example/");
