@@ -22,11 +22,11 @@ void TitleIndex::update(const UrlResRow *now, const UrlResRow *before) {
 }
 
 void TitleIndex::add(const UrlResRow &page) {
-    uint32_t pos = 0;
+    std::vector<WordRow> rows;
     splitter_.forEachWord(page.title, [&](std::string_view word) {
-        WordRow row{page.resId, std::string(word), ++pos};
-        table_.add(row);
+        rows.push_back(WordRow{page.resId, std::string(word), static_cast<uint32_t>(rows.size() + 1)});
     });
+    table_.addAll(rows);
 }
 
 void TitleIndex::remove(const UrlResRow &page) { table_.removeWordsOf(page.resId); }
