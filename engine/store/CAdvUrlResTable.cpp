@@ -169,46 +169,38 @@ uint32_t CAdvUrlResTable::countQueued() {
 
 namespace {
 
-// Keys of queued resources in the order of the StatePriority index.
-constexpr std::string_view kQueuedKeys =
-    "SELECT UrlResId, Priority, Domain FROM UrlRes INDEXED BY \"UrlRes.StatePriority\" WHERE State = 3";
+// Queued resources in the order of the StatePriority index.
+constexpr std::string_view kQueuedFrom = " FROM UrlRes INDEXED BY \"UrlRes.StatePriority\" WHERE State = 3";
 constexpr std::string_view kQueuedOrder = " ORDER BY State, Priority DESC, Domain LIMIT 1";
-
-struct QueuedKey {
-    uint32_t id;
-    int64_t priority;
-    int64_t domain;
-};
-
-std::optional<QueuedKey> firstKey(Statement &query) {
-    std::optional<QueuedKey> key;
-    if (query.step()) key = QueuedKey{static_cast<uint32_t>(query.integer(0)), query.integer(1), query.integer(2)};
-    query.reset();
-    return key;
-}
 
 }  // namespace
 
+std::optional<UrlResRow> CAdvUrlResTable::firstQueued(Statement &query) {
+    std::optional<UrlResRow> row;
+    if (query.step()) row = readRow(query);
+    query.reset();
+    return row;
+}
+
 std::optional<UrlResRow> CAdvUrlResTable::nextQueued(const std::function<bool(uint32_t domain)> &busy) {
-    static const std::string first = std::string(kQueuedKeys) + std::string(kQueuedOrder);
-    static const std::string sameLevel =
-        std::string(kQueuedKeys) + " AND Priority = ?1 AND Domain > ?2" + std::string(kQueuedOrder);
-    static const std::string lowerLevel = std::string(kQueuedKeys) + " AND Priority < ?1" + std::string(kQueuedOrder);
-    std::optional<QueuedKey> key = firstKey(statement(first));
-    while (key && busy(static_cast<uint32_t>(key->domain))) {
-        Statement &next = statement(sameLevel);
-        next.bind(1, key->priority);
-        next.bind(2, key->domain);
-        std::optional<QueuedKey> after = firstKey(next);
+    // Each step reads the whole row: the one taken needs no second read.
+    auto queued = [this](std::string_view condition) {
+        return "SELECT " + selectList() + std::string(kQueuedFrom) + std::string(condition) + std::string(kQueuedOrder);
+    };
+    std::optional<UrlResRow> row = firstQueued(cached("queued", [&] { return queued(""); }));
+    while (row && busy(row->domain)) {
+        Statement &next = cached("queuedSameLevel", [&] { return queued(" AND Priority = ?1 AND Domain > ?2"); });
+        next.bind(1, int64_t{row->priority});
+        next.bind(2, int64_t{row->domain});
+        std::optional<UrlResRow> after = firstQueued(next);
         if (!after) {
-            Statement &lower = statement(lowerLevel);
-            lower.bind(1, key->priority);
-            after = firstKey(lower);
+            Statement &lower = cached("queuedLowerLevel", [&] { return queued(" AND Priority < ?1"); });
+            lower.bind(1, int64_t{row->priority});
+            after = firstQueued(lower);
         }
-        key = after;
+        row = std::move(after);
     }
-    if (!key) return std::nullopt;
-    return find(int64_t{key->id});
+    return row;
 }
 
 uint32_t CAdvUrlResTable::count(const std::string &sql) {

@@ -189,6 +189,13 @@ protected:
         row.*autoKey_ = static_cast<uint32_t>(db_.lastInsertKey());
         return row.*autoKey_;
     }
+    // A statement kept under a short key, its text made only when first used.
+    template <class MakeSql>
+    Statement &cached(const std::string &key, MakeSql makeSql) {
+        auto it = byKey_.find(key);
+        if (it == byKey_.end()) it = byKey_.emplace(key, db_.prepare(makeSql())).first;
+        return it->second;
+    }
     // A statement prepared on first use and kept with the table object.
     Statement &statement(const std::string &sql) {
         auto it = statements_.find(sql);
@@ -257,13 +264,6 @@ private:
             cached("s" + std::to_string(keys.size()) + std::string(index), [&] { return seekSql(index, keys.size()); });
         bindKeys(s, keys);
         return s;
-    }
-    // A statement kept under a short key, its text made only when first used.
-    template <class MakeSql>
-    Statement &cached(const std::string &key, MakeSql makeSql) {
-        auto it = byKey_.find(key);
-        if (it == byKey_.end()) it = byKey_.emplace(key, db_.prepare(makeSql())).first;
-        return it->second;
     }
 
     // The bound columns in which the row differs from its stored version,

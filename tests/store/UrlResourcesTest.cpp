@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "base/DateTime.h"
 #include "store/CAdvUrlResTable.h"
 #include "support/TableFixture.h"
@@ -153,6 +155,35 @@ TEST(UrlResources, ANewFetchRevalidatesTheClosestDoneOne) {
     // Without a last-modified date there is nothing to revalidate.
     auto plain = r.fetched("http://h/plain", eng::now() - 5);
     EXPECT_EQ(r.urlRes().obtainForCrawl(plain.urlId, 0, {.state = 3}).tag, 0u);
+}
+
+TEST(UrlResources, TheNextQueuedIsTheFirstOfAHostNotBusyAtTheHighestPriority) {
+    Resources r;
+    auto queue = [&](const std::string &address, int32_t priority, uint32_t domain) {
+        eng::UrlResRow row = r.urlRes().make(r.url(address), 0);
+        row.state = 3;
+        row.priority = priority;
+        row.domain = domain;
+        row.title = "queued " + address;
+        r.urlRes().insert(row);
+    };
+    queue("http://a/1", 5, 10);
+    queue("http://a/2", 5, 10);
+    queue("http://b/1", 5, 20);
+    queue("http://c/1", 4, 30);
+    queue("http://d/1", 9, 40);
+    r.fetched("http://e/1", 0);  // done: never taken
+    auto next = [&](std::set<uint32_t> busy) {
+        const auto row = r.urlRes().nextQueued([&](uint32_t domain) { return busy.count(domain) != 0; });
+        if (!row) return std::string("none");
+        EXPECT_EQ(row->title, "queued " + r.tables->strings.textOf(row->urlId));  // the whole row
+        return r.tables->strings.textOf(row->urlId);
+    };
+    EXPECT_EQ(next({}), "http://d/1");
+    EXPECT_EQ(next({40}), "http://a/1");
+    EXPECT_EQ(next({40, 10}), "http://b/1");      // the busy host's other row at that priority is passed over
+    EXPECT_EQ(next({40, 10, 20}), "http://c/1");  // then the next lower priority
+    EXPECT_EQ(next({40, 10, 20, 30}), "none");
 }
 
 TEST(UrlResources, ResumeAndSuspendFollowTheRunCount) {
