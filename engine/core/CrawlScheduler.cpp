@@ -27,6 +27,10 @@ namespace {
 // style sheets, whose own files count as their page's embedded files.
 constexpr uint32_t kFollowedTags[] = {0, 4, 5, 12, 13, ENG_LINK_STYLESHEET};
 
+bool linksFollowed(const ItemRow &item) {
+    return std::find(std::begin(kFollowedTags), std::end(kFollowedTags), item.tag) != std::end(kFollowedTags);
+}
+
 }  // namespace
 
 CrawlScheduler::CrawlScheduler(Engine &engine) : engine_(engine), tables_(engine.tables()) {}
@@ -153,14 +157,14 @@ void CrawlScheduler::expand(const UrlResRow &resource) {
         {
             const CAdvTasksTable::HeldSaves held(tasks, task->taskId);
             tasks.resourceDone(*task, item, resource);
-            followLinks(*task, item);
+            followLinks(*task, item, &resource);  // both as just read or written
             tasks.resourceCounted(*task, resource);
         }
         tasks.save(*task, stored);
     }
 }
 
-void CrawlScheduler::followLinks(TaskRow &task, const ItemRow &item) {
+void CrawlScheduler::followLinks(TaskRow &task, const ItemRow &item, const UrlResRow *resource) {
     if (followingTask_ && followingTask_->taskId == task.taskId) {
         toFollow_.push_back(item);  // a page found while following: after the current one
         return;
@@ -169,7 +173,10 @@ void CrawlScheduler::followLinks(TaskRow &task, const ItemRow &item) {
     std::deque<ItemRow> outerList;
     outerList.swap(toFollow_);
     followingTask_ = &task;
-    toFollow_.push_back(item);
+    if (resource)
+        followLinksOf(task, item, *resource);
+    else
+        toFollow_.push_back(item);
     while (!toFollow_.empty()) {
         const ItemRow next = toFollow_.front();
         toFollow_.pop_front();
@@ -181,18 +188,20 @@ void CrawlScheduler::followLinks(TaskRow &task, const ItemRow &item) {
 
 void CrawlScheduler::followLinksNow(TaskRow &task, const ItemRow &queued) {
     const auto item = tables_.items.find(int64_t{queued.itemId});  // its level may have been lowered since
-    if (!item || std::find(std::begin(kFollowedTags), std::end(kFollowedTags), item->tag) == std::end(kFollowedTags))
-        return;
-    const auto resource = tables_.urlRes.find(int64_t{item->urlResId});
-    if (!resource || resource->resId == 0) return;
+    if (!item || !linksFollowed(*item)) return;
+    if (const auto resource = tables_.urlRes.find(int64_t{item->urlResId})) followLinksOf(task, *item, *resource);
+}
+
+void CrawlScheduler::followLinksOf(TaskRow &task, const ItemRow &item, const UrlResRow &resource) {
+    if (!linksFollowed(item) || resource.resId == 0) return;
     CAdvTasksTable &tasks = engine_.tasks();
     // The items read with the links, and those this loop adds or changes:
     // a page may link to one address more than once.
     std::map<std::pair<uint32_t, uint32_t>, ItemRow> changed;
-    for (LinkWithItem &found : tables_.pageLinks.linksOf(resource->resId, task.taskId)) {
+    for (LinkWithItem &found : tables_.pageLinks.linksOf(resource.resId, task.taskId)) {
         const RelRow &link = found.link;
-        if (item->tag == ENG_LINK_STYLESHEET && link.relation == ENG_LINK_HYPERLINK) continue;
-        const int16_t level = static_cast<int16_t>(item->level + (link.relation == ENG_LINK_HYPERLINK ? 1 : 0));
+        if (item.tag == ENG_LINK_STYLESHEET && link.relation == ENG_LINK_HYPERLINK) continue;
+        const int16_t level = static_cast<int16_t>(item.level + (link.relation == ENG_LINK_HYPERLINK ? 1 : 0));
         const auto target = std::make_pair(link.urlId, link.postId);
         if (auto seen = changed.find(target); seen != changed.end()) found.item = seen->second;
         if (auto &known = found.item) {
@@ -206,9 +215,9 @@ void CrawlScheduler::followLinksNow(TaskRow &task, const ItemRow &queued) {
         }
         const bool withinDepth = level <= static_cast<int32_t>(task.levels);
         const bool embeddedBeyondDepth =
-            static_cast<int32_t>(task.levels) < item->level && link.relation != ENG_LINK_HYPERLINK;
+            static_cast<int32_t>(task.levels) < item.level && link.relation != ENG_LINK_HYPERLINK;
         if (withinDepth || embeddedBeyondDepth)
-            changed[target] = tasks.addItem(task, link.urlId, link.postId, level, link.relation, &*item, true);
+            changed[target] = tasks.addItem(task, link.urlId, link.postId, level, link.relation, &item, true);
     }
 }
 

@@ -30,7 +30,9 @@ public:
     void processFinished(DownloadJob &job);
     // Follows the links of an item's stored page into its task, one level
     // deeper for plain links; embedded resources stay on their page's level.
-    void followLinks(TaskRow &task, const ItemRow &item);
+    // The item's resource, when given, is the row as stored, and the item
+    // is as stored too: neither is read again before its links are followed.
+    void followLinks(TaskRow &task, const ItemRow &item, const UrlResRow *resource = nullptr);
 
 private:
     void fillRecord(DownloadRecord &record, const UrlResRow &resource, const std::string &url);
@@ -41,7 +43,9 @@ private:
     bool shouldRetry(const UrlResRow &resource, const DownloadRecord &record) const;
     // A resource became done: every task holding it counts it and follows its links.
     void expand(const UrlResRow &resource);
+    // Follows an item's links, reading it and its resource first.
     void followLinksNow(TaskRow &task, const ItemRow &item);
+    void followLinksOf(TaskRow &task, const ItemRow &item, const UrlResRow &resource);
     // Nothing waits any more: final statistics, and the timer stops.
     void reportIfDrained();
 
