@@ -24,6 +24,23 @@ std::string cleaned(std::string_view text) {
     return out;
 }
 
+// Whether canonicalUrl leaves a text that url::canonicalize made as it is,
+// its fragment aside: without escapes to decode, character references,
+// backslashes, white space and control bytes, canonicalising it again
+// changes nothing.
+bool staysCanonical(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F || c == '%' || c == '&' || c == '\\';
+    });
+}
+
+// Whether a canonical address (its scheme in lower case) is one the engine fetches.
+bool fetchedScheme(std::string_view canonical) {
+    return canonical.starts_with("http:") || canonical.starts_with("https:") || canonical.starts_with("ftp:") ||
+           canonical.starts_with("file:");
+}
+
 }  // namespace
 
 std::string canonicalUrl(std::string_view text, bool keepFragment) {
@@ -35,6 +52,14 @@ std::string canonicalUrl(std::string_view text, bool keepFragment) {
     const std::optional<url::Parts> parts = url::split(*canonical);
     if (!parts || parts->kind == url::SchemeKind::Other) return {};
     return *canonical;
+}
+
+std::string canonicalUrlOfCanonical(std::string canonical) {
+    const std::string_view text = std::string_view(canonical).substr(0, canonical.rfind('#'));
+    if (!staysCanonical(text)) return canonicalUrl(canonical);
+    if (!fetchedScheme(text)) return {};
+    canonical.resize(text.size());
+    return canonical;
 }
 
 }  // namespace eng

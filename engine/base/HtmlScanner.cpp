@@ -51,7 +51,7 @@ constexpr size_t kTitleWindow = 2048;
 // into a canonical address of a scheme the engine fetches; empty otherwise.
 std::string resolveDecoded(std::string_view base, std::string_view text) {
     const auto combined = url::combine(base, text, url::NoEncode);
-    return combined ? canonicalUrl(*combined) : std::string();
+    return combined ? canonicalUrlOfCanonical(std::move(*combined)) : std::string();
 }
 
 // An attribute value as written is HTML in the page's charset: it is read as

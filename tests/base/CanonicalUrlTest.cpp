@@ -7,6 +7,7 @@
 
 #include "base/CharacterReferences.h"
 #include "base/PercentDecoding.h"
+#include "base/Url.h"
 
 namespace {
 
@@ -53,6 +54,32 @@ TEST(CanonicalUrl, KeepsTheFragmentAndNumericReferencesWhenAsked) {
     EXPECT_EQ(eng::canonicalUrl("http://h/a.html#", true), "http://h/a.html#");
     EXPECT_EQ(eng::canonicalUrl("http://h/a&#32;b.html", true), "http://h/a b.html");
     EXPECT_EQ(eng::canonicalUrl("http://h/a&#10;b", true), "http://h/ab");
+}
+
+TEST(CanonicalUrl, OfACanonicalAddressIsTheSameWithOrWithoutASecondCanonicalisation) {
+    // Addresses as resolving a link makes them (canonical, not encoded): the
+    // plain ones are taken as they are, the others canonicalised again.
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {"http://h/a/b.html", "../c.html#part"},
+        {"http://h/a/b.html", "x.html?q=1&amp;r=2"},
+        {"http://h/a/b.html", "x%2Ey%20z.html"},
+        {"http://h/a/b.html", "?q=a b"},
+        {"http://h/a/b.html", "//Other.Host:8080/p\\q"},
+        {"http://h/a/b.html", "mailto:x@y"},
+        {"http://h/a/b.html", "HTTPS://H/"},
+        {"ftp://u:p@h/d/", "f.txt"},
+        {"file:///tmp/d/", "..//x.html"},
+        {"http://[::1]:8080/p/", "q"},
+        {"http://h/", "%41\xc3\xa9#f"},
+    };
+    for (const auto &[base, link] : links) {
+        SCOPED_TRACE(link);
+        const auto combined = eng::url::combine(base, link, eng::url::NoEncode);
+        ASSERT_TRUE(combined);
+        EXPECT_EQ(eng::canonicalUrlOfCanonical(*combined), eng::canonicalUrl(*combined));
+    }
+    EXPECT_EQ(eng::canonicalUrlOfCanonical("http://h/a.html#top"), "http://h/a.html");
+    EXPECT_EQ(eng::canonicalUrlOfCanonical("javascript:go()"), "");
 }
 
 TEST(CanonicalUrl, VeryLongAddress) {

@@ -4,6 +4,8 @@
 // promises of their headers:
 // - split parts are the input's own text, path and extra ending it;
 // - a canonical address canonicalises to itself, and so does a combined one;
+// - a combined address not encoded has the same stored form, whether or not
+//   the shortcut for canonical addresses takes it;
 // - a reference with a scheme of its own combines to its canonical form;
 // - an empty reference combines to the base without its fragment;
 // - the stored form of an address is canonical, splits, names one of the
@@ -114,6 +116,9 @@ void checkCanonical(std::string_view text, unsigned flags) {
 void checkCombine(std::string_view base, std::string_view relative, unsigned flags) {
     const std::optional<std::string> combined = url::combine(base, relative, flags);
     if (combined) expect(url::canonicalize(*combined, flags) == combined, "combined text is canonical", base, relative);
+    if (combined && (flags & url::NoEncode))
+        expect(eng::canonicalUrlOfCanonical(*combined) == eng::canonicalUrl(*combined),
+               "a combined address's stored form needs no second canonicalisation", base, relative);
 
     const std::string_view reference = trimmedReference(relative);
     if (const std::optional<std::string> scheme = schemeOf(reference)) {
