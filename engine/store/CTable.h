@@ -191,15 +191,15 @@ protected:
     }
     // A statement kept under a short key, its text made only when first used.
     template <class MakeSql>
-    Statement &cached(const std::string &key, MakeSql makeSql) {
+    Statement &cached(std::string_view key, MakeSql makeSql) {
         auto it = byKey_.find(key);
-        if (it == byKey_.end()) it = byKey_.emplace(key, db_.prepare(makeSql())).first;
+        if (it == byKey_.end()) it = byKey_.emplace(std::string(key), db_.prepare(makeSql())).first;
         return it->second;
     }
     // A statement prepared on first use and kept with the table object.
-    Statement &statement(const std::string &sql) {
+    Statement &statement(std::string_view sql) {
         auto it = statements_.find(sql);
-        if (it == statements_.end()) it = statements_.emplace(sql, db_.prepare(sql)).first;
+        if (it == statements_.end()) it = statements_.emplace(std::string(sql), db_.prepare(sql)).first;
         return it->second;
     }
 
@@ -347,8 +347,9 @@ private:
     std::vector<NamedIndex> indexes_;
     std::string keyColumn_;
     uint32_t Row::*autoKey_;
-    std::map<std::string, Statement> statements_;
-    std::map<std::string, Statement> byKey_;
+    // Looked up by views of their keys, so that a lookup copies nothing.
+    std::map<std::string, Statement, std::less<>> statements_;
+    std::map<std::string, Statement, std::less<>> byKey_;
 };
 
 }  // namespace eng
