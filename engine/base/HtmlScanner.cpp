@@ -368,6 +368,10 @@ std::string linkBase(std::string_view pageUrl, std::string_view page) {
 }
 
 std::string pageTitle(std::string_view page, std::string_view contentType) {
+    return pageTitleInCharset(page, pageCharset(contentType, page));
+}
+
+std::string pageTitleInCharset(std::string_view page, std::string_view charset) {
     const size_t start = findNoCase(page.substr(0, std::min(page.size(), kTitleWindow)), "<title");
     if (start == std::string_view::npos) return {};
     const size_t close = page.find('>', start);
@@ -375,7 +379,7 @@ std::string pageTitle(std::string_view page, std::string_view contentType) {
     const size_t end = std::min(page.find('<', close + 1), page.size());
     const std::string raw = withoutControlBytes(page.substr(close + 1, end - close - 1));
     const std::string decoded = decodeCharacterReferences(trimmedWhite(raw));
-    return toUtf8(trimmedWhite(decoded), pageCharset(contentType, page));
+    return toUtf8(trimmedWhite(decoded), charset);
 }
 
 }  // namespace eng

@@ -96,6 +96,8 @@ std::optional<unsigned long> refreshDelay(std::string_view page);
 // page's charset: the one its content type names, else its META's, in any
 // charset iconv knows); empty when it has none.
 std::string pageTitle(std::string_view page, std::string_view contentType);
+// The same, in a charset already found with pageCharset.
+std::string pageTitleInCharset(std::string_view page, std::string_view charset);
 
 // Whether a content type names an HTML page ("text/html", with or without
 // parameters).

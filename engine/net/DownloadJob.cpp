@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/HtmlScanner.h"
+#include "base/PageCharset.h"
 #include "base/StyleSheetScanner.h"
 #include "net/ProgressSink.h"
 #include "sys/InternetErrors.h"
@@ -50,10 +51,15 @@ void DownloadJob::scanBody() {
     ScannedBody scanned;
     try {
         const std::string text = record_.body.text(kPageScanLimit);
-        scanned.links = extractBodyLinks(record_.url, text, type).links;
         if (page) {
-            scanned.title = pageTitle(text, type);
-            scanned.refresh = refreshTarget(linkBase(record_.url, text), text);
+            // As extractBodyLinks scans a page, with its base and charset found once for all three.
+            const std::string base = linkBase(record_.url, text);
+            const std::string charset = pageCharset(type, text);
+            scanned.links = extractLinks(base, text, charset).links;
+            scanned.title = pageTitleInCharset(text, charset);
+            scanned.refresh = refreshTarget(base, text);
+        } else {
+            scanned.links = extractBodyLinks(record_.url, text, type).links;
         }
     } catch (const std::exception &) {
         return;  // a body that cannot be read back is left to the engine, which reports it
