@@ -25,12 +25,8 @@ void HeldCounts::levelRolledBack(int depth) {
     // since; the mark then is 0.
     const auto index = static_cast<size_t>(depth - 1);
     const size_t mark = std::min(index < marks_.size() ? marks_[index] : 0, log_.size());
-    for (size_t i = mark; i < log_.size(); ++i) {
-        const auto [key, delta] = log_[i];
-        const auto it = sums_.find(key);
-        it->second -= delta;
-        if (it->second == 0) sums_.erase(it);
-    }
+    // A sum may pass through 0 on the way back: it stays, as take skips it.
+    for (size_t i = mark; i < log_.size(); ++i) sums_[log_[i].first] -= log_[i].second;
     log_.resize(mark);
 }
 

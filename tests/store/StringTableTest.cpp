@@ -184,6 +184,19 @@ TEST(StringTable, ReferencesInATransactionAreWrittenAtItsCommitAndGoWithARolledB
     }
     EXPECT_EQ(count(b), 2);
 
+    const uint32_t c = s.table().intern("http://c.example/", StringKind::Url, true);
+    {
+        eng::Transaction batch(*s.db);
+        {
+            eng::Transaction undone(*s.db);
+            s.table().addReference(c);
+            s.table().addReference(c);
+            EXPECT_EQ(s.table().release(c), 1u);
+        }
+        batch.commit();
+    }
+    EXPECT_EQ(count(c), 0);
+
     {
         eng::Transaction batch(*s.db);
         s.table().addReference(a);
