@@ -169,38 +169,50 @@ uint32_t CAdvUrlResTable::countQueued() {
 
 namespace {
 
-// Queued resources in the order of the StatePriority index.
-constexpr std::string_view kQueuedFrom = " FROM UrlRes INDEXED BY \"UrlRes.StatePriority\" WHERE State = 3";
+// Queued resources in the order of the StatePriority index: the whole row,
+// then its priority and site key as stored, which the next seek starts after.
+constexpr std::string_view kQueuedFrom =
+    ", Priority, Domain FROM UrlRes INDEXED BY \"UrlRes.StatePriority\" WHERE State = 3";
 constexpr std::string_view kQueuedOrder = " ORDER BY State, Priority DESC, Domain LIMIT 1";
 
-}  // namespace
+struct QueuedRow {
+    UrlResRow row;
+    int64_t priority;
+    int64_t domain;
+};
 
-std::optional<UrlResRow> CAdvUrlResTable::firstQueued(Statement &query) {
-    std::optional<UrlResRow> row;
-    if (query.step()) row = readRow(query);
+std::optional<QueuedRow> firstQueued(const CAdvUrlResTable &table, Statement &query) {
+    std::optional<QueuedRow> queued;
+    if (query.step()) {
+        const int keys = table.columnsPerRow();
+        queued = QueuedRow{table.readRow(query), query.integer(keys), query.integer(keys + 1)};
+    }
     query.reset();
-    return row;
+    return queued;
 }
+
+}  // namespace
 
 std::optional<UrlResRow> CAdvUrlResTable::nextQueued(const std::function<bool(uint32_t domain)> &busy) {
     // Each step reads the whole row: the one taken needs no second read.
     auto queued = [this](std::string_view condition) {
         return "SELECT " + selectList() + std::string(kQueuedFrom) + std::string(condition) + std::string(kQueuedOrder);
     };
-    std::optional<UrlResRow> row = firstQueued(cached("queued", [&] { return queued(""); }));
-    while (row && busy(row->domain)) {
-        Statement &next = cached("queuedSameLevel", [&] { return queued(" AND Priority = ?1 AND Domain > ?2"); });
-        next.bind(1, int64_t{row->priority});
-        next.bind(2, int64_t{row->domain});
-        std::optional<UrlResRow> after = firstQueued(next);
+    std::optional<QueuedRow> next = firstQueued(*this, cached("queued", [&] { return queued(""); }));
+    while (next && busy(next->row.domain)) {
+        Statement &sameLevel = cached("queuedSameLevel", [&] { return queued(" AND Priority = ?1 AND Domain > ?2"); });
+        sameLevel.bind(1, next->priority);
+        sameLevel.bind(2, next->domain);
+        std::optional<QueuedRow> after = firstQueued(*this, sameLevel);
         if (!after) {
             Statement &lower = cached("queuedLowerLevel", [&] { return queued(" AND Priority < ?1"); });
-            lower.bind(1, int64_t{row->priority});
-            after = firstQueued(lower);
+            lower.bind(1, next->priority);
+            after = firstQueued(*this, lower);
         }
-        row = std::move(after);
+        next = std::move(after);
     }
-    return row;
+    if (!next) return std::nullopt;
+    return std::move(next->row);
 }
 
 uint32_t CAdvUrlResTable::count(const std::string &sql) {

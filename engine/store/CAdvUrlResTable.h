@@ -104,8 +104,6 @@ private:
     void dropReferences(const UrlResRow &row);
     std::vector<UrlResRow> select(const std::string &sql);
     uint32_t count(const std::string &sql);
-    // The row of a query for the next queued resource, if any.
-    std::optional<UrlResRow> firstQueued(Statement &query);
 
     CStrTable &strings_;
     CResTable &bodies_;

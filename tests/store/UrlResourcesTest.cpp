@@ -184,6 +184,10 @@ TEST(UrlResources, TheNextQueuedIsTheFirstOfAHostNotBusyAtTheHighestPriority) {
     EXPECT_EQ(next({40, 10}), "http://b/1");      // the busy host's other row at that priority is passed over
     EXPECT_EQ(next({40, 10, 20}), "http://c/1");  // then the next lower priority
     EXPECT_EQ(next({40, 10, 20, 30}), "none");
+    // A site key stored as a negative number (as another program may have
+    // written it) is passed over just the same.
+    r.db->execute("UPDATE UrlRes SET Domain = -7 WHERE Domain = 10");
+    EXPECT_EQ(next({40, static_cast<uint32_t>(-7)}), "http://b/1");
 }
 
 TEST(UrlResources, ResumeAndSuspendFollowTheRunCount) {
