@@ -10,13 +10,13 @@ DownloadProgressReporter::DownloadProgressReporter(ProgressCounters &counters, c
     : counters_(&counters), notifier_(notifier) {}
 
 void DownloadProgressReporter::disconnect() {
-    std::lock_guard guard(lock_);
+    std::unique_lock guard(lock_);
     counters_ = nullptr;
 }
 
 void DownloadProgressReporter::report(const DownloadRecord &record) {
     if (record.urlResId == 0) return;
-    std::lock_guard guard(lock_);
+    std::shared_lock guard(lock_);
     if (!counters_) return;
     const bool receiving = record.state == DownloadRecord::Receiving;
     if (receiving) counters_->addReceived(record.lastChunk, true);
