@@ -17,7 +17,6 @@ public:
     void add(uint32_t key, int32_t delta);
     // The sum of the changes held for the key.
     int64_t held(uint32_t key) const;
-    bool empty() const { return log_.empty(); }
 
     // Levels count from 1, the outermost.
     void levelOpened(int depth);
