@@ -35,12 +35,6 @@ bool staysCanonical(std::string_view text) {
     });
 }
 
-// Whether a canonical address (its scheme in lower case) is one the engine fetches.
-bool fetchedScheme(std::string_view canonical) {
-    return canonical.starts_with("http:") || canonical.starts_with("https:") || canonical.starts_with("ftp:") ||
-           canonical.starts_with("file:");
-}
-
 }  // namespace
 
 std::string canonicalUrl(std::string_view text, bool keepFragment) {
@@ -57,7 +51,7 @@ std::string canonicalUrl(std::string_view text, bool keepFragment) {
 std::string canonicalUrlOfCanonical(std::string canonical) {
     const std::string_view text = std::string_view(canonical).substr(0, canonical.rfind('#'));
     if (!staysCanonical(text)) return canonicalUrl(canonical);
-    if (!fetchedScheme(text)) return {};
+    if (url::schemeKind(text) == url::SchemeKind::Other) return {};
     canonical.resize(text.size());
     return canonical;
 }

@@ -392,6 +392,11 @@ std::optional<Parts> split(std::string_view text) {
     return parts;
 }
 
+SchemeKind schemeKind(std::string_view text) {
+    const size_t schemeEnd = schemeLength(text);
+    return schemeEnd == 0 ? SchemeKind::Other : kindOf(asciiLowered(text.substr(0, schemeEnd)));
+}
+
 std::optional<std::string> canonicalize(std::string_view text, unsigned flags) {
     text = trimmedFront(text);
     // In browser mode white space after a '?' or '#' belongs to the query or fragment.

@@ -34,6 +34,10 @@ enum Flag : unsigned {
 // not a number up to 65535.
 std::optional<Parts> split(std::string_view text);
 
+// The kind of the scheme that starts an address, in any case; Other for
+// another scheme or none. Reads nothing after the scheme.
+SchemeKind schemeKind(std::string_view text);
+
 // The canonical form of an address. Leading white space goes, and trailing
 // white space too except after a '?' or '#' in browser mode. The scheme is
 // lower-cased; schemes other than http, https, ftp and file are otherwise kept

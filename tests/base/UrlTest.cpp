@@ -225,6 +225,7 @@ TEST(UrlSplit, PartsOfAddresses) {
         ASSERT_TRUE(parts);
         EXPECT_EQ(parts->scheme, row.scheme);
         EXPECT_EQ(parts->kind, row.kind);
+        EXPECT_EQ(url::schemeKind(row.text), row.kind);  // from the scheme alone
         EXPECT_EQ(parts->userName, row.user);
         EXPECT_EQ(parts->password, row.password);
         EXPECT_EQ(parts->host, row.host);
@@ -240,4 +241,6 @@ TEST(UrlSplit, FailsWithoutASchemeOrWithABadPort) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(url::split(text));
     }
+    for (const char *text : {"www.example.com/x", "", "/x", "://h/", "1http://h/"})
+        EXPECT_EQ(url::schemeKind(text), url::SchemeKind::Other) << text;
 }
