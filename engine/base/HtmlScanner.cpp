@@ -318,6 +318,18 @@ std::string withoutControlBytes(std::string_view text) {
     return out;
 }
 
+// pageTitle, in a charset already found.
+std::string titleInCharset(std::string_view page, std::string_view charset) {
+    const size_t start = findNoCase(page.substr(0, std::min(page.size(), kTitleWindow)), "<title");
+    if (start == std::string_view::npos) return {};
+    const size_t close = page.find('>', start);
+    if (close == std::string_view::npos) return {};
+    const size_t end = std::min(page.find('<', close + 1), page.size());
+    const std::string raw = withoutControlBytes(page.substr(close + 1, end - close - 1));
+    const std::string decoded = decodeCharacterReferences(trimmedWhite(raw));
+    return toUtf8(trimmedWhite(decoded), charset);
+}
+
 }  // namespace
 
 PageLinks extractLinks(std::string_view base, std::string_view page, std::string_view charset) {
@@ -368,18 +380,14 @@ std::string linkBase(std::string_view pageUrl, std::string_view page) {
 }
 
 std::string pageTitle(std::string_view page, std::string_view contentType) {
-    return pageTitleInCharset(page, pageCharset(contentType, page));
+    return titleInCharset(page, pageCharset(contentType, page));
 }
 
-std::string pageTitleInCharset(std::string_view page, std::string_view charset) {
-    const size_t start = findNoCase(page.substr(0, std::min(page.size(), kTitleWindow)), "<title");
-    if (start == std::string_view::npos) return {};
-    const size_t close = page.find('>', start);
-    if (close == std::string_view::npos) return {};
-    const size_t end = std::min(page.find('<', close + 1), page.size());
-    const std::string raw = withoutControlBytes(page.substr(close + 1, end - close - 1));
-    const std::string decoded = decodeCharacterReferences(trimmedWhite(raw));
-    return toUtf8(trimmedWhite(decoded), charset);
+ScannedBody scanBody(std::string_view url, std::string_view body, std::string_view contentType) {
+    if (!isHtmlType(contentType)) return {extractBodyLinks(url, body, contentType).links, {}, {}};
+    const std::string base = linkBase(url, body);
+    const std::string charset = pageCharset(contentType, body);
+    return {extractLinks(base, body, charset).links, titleInCharset(body, charset), refreshTarget(base, body)};
 }
 
 }  // namespace eng

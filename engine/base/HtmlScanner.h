@@ -77,6 +77,19 @@ PageLinks extractStyleSheetLinks(std::string_view base, std::string_view css, st
 // its linkBase.
 PageLinks extractBodyLinks(std::string_view url, std::string_view body, std::string_view contentType);
 
+// What a retrieval keeps of its body's scan, so that the body need not be
+// scanned again when it is stored: its links (as extractBodyLinks finds them)
+// and, for a page, its title (pageTitle) and META refresh target
+// (refreshTarget against its linkBase).
+struct ScannedBody {
+    std::vector<PageLink> links;
+    std::string title;
+    std::string refresh;
+};
+// Scans a page or style sheet, a page's base address and charset found once
+// for its links, title and refresh target.
+ScannedBody scanBody(std::string_view url, std::string_view body, std::string_view contentType);
+
 // The page's BASE tag: where it starts, its length with "<" and ">", and its href.
 struct BaseTag {
     size_t offset = 0;
@@ -96,8 +109,6 @@ std::optional<unsigned long> refreshDelay(std::string_view page);
 // page's charset: the one its content type names, else its META's, in any
 // charset iconv knows); empty when it has none.
 std::string pageTitle(std::string_view page, std::string_view contentType);
-// The same, in a charset already found with pageCharset.
-std::string pageTitleInCharset(std::string_view page, std::string_view charset);
 
 // Whether a content type names an HTML page ("text/html", with or without
 // parameters).

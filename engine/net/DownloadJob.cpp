@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "base/HtmlScanner.h"
-#include "base/PageCharset.h"
 #include "base/StyleSheetScanner.h"
 #include "net/ProgressSink.h"
 #include "sys/InternetErrors.h"
@@ -45,22 +44,13 @@ void DownloadJob::work() {
 
 void DownloadJob::scanBody() {
     const std::string &type = record_.contentType;
-    const bool page = isHtmlType(type);
     // The engine puts a page of its own in place of a redirect's body.
-    if (!record_.location.empty() || record_.bodyTooLarge || cancelled() || !(page || isStyleSheetType(type))) return;
+    if (!record_.location.empty() || record_.bodyTooLarge || cancelled() ||
+        !(isHtmlType(type) || isStyleSheetType(type)))
+        return;
     ScannedBody scanned;
     try {
-        const std::string text = record_.body.text(kPageScanLimit);
-        if (page) {
-            // As extractBodyLinks scans a page, with its base and charset found once for all three.
-            const std::string base = linkBase(record_.url, text);
-            const std::string charset = pageCharset(type, text);
-            scanned.links = extractLinks(base, text, charset).links;
-            scanned.title = pageTitleInCharset(text, charset);
-            scanned.refresh = refreshTarget(base, text);
-        } else {
-            scanned.links = extractBodyLinks(record_.url, text, type).links;
-        }
+        scanned = eng::scanBody(record_.url, record_.body.text(kPageScanLimit), type);
     } catch (const std::exception &) {
         return;  // a body that cannot be read back is left to the engine, which reports it
     }

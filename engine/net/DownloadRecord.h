@@ -20,16 +20,6 @@ inline uint32_t clampedCount(uint64_t count) {
                                                         : static_cast<uint32_t>(count);
 }
 
-// What the worker thread read from a fetched page or style sheet, so that the
-// engine thread stores it without scanning the body again: the body's links
-// (as extractBodyLinks finds them against the record's address) and, for a
-// page, its title and META refresh target.
-struct ScannedBody {
-    std::vector<PageLink> links;
-    std::string title;
-    std::string refresh;
-};
-
 // The inputs and results of one retrieval, shared by its download job (on a
 // worker thread) and the engine thread. The error code may be written by an
 // abort at any moment, so it is only exchanged atomically.

@@ -106,6 +106,33 @@ TEST(HtmlScanner, BaseRefreshAndTitle) {
     EXPECT_EQ(eng::refreshTarget(kBase, "<p>"), "");
 }
 
+TEST(HtmlScanner, AScannedBodyHoldsWhatEachScanFindsOnItsOwn) {
+    // A base address, a charset named only in a META, a refresh and links
+    // with non-ASCII text: everything found once must be what the single
+    // scans find.
+    const std::string page =
+        "<meta charset=windows-1251><base href=\"http://mirror.example.net/docs/\">"
+        "<title>\xCF\xF0\xE8</title><meta http-equiv=refresh content=\"0;URL=next.html\">"
+        "<a href=\"\xEF.html\">x</a><img src=/logo.gif>";
+    auto pairs = [](const std::vector<eng::PageLink> &links) {
+        std::vector<std::pair<int, std::string>> out;
+        for (const eng::PageLink &l : links) out.emplace_back(l.kind, l.url);
+        return out;
+    };
+    const eng::ScannedBody scanned = eng::scanBody(kBase, page, "text/html");
+    EXPECT_EQ(pairs(scanned.links), pairs(eng::extractBodyLinks(kBase, page, "text/html").links));
+    EXPECT_EQ(scanned.links.size(), 3u);  // the refresh, the link and the image
+    EXPECT_EQ(scanned.title, eng::pageTitle(page, "text/html"));
+    EXPECT_EQ(scanned.title, "\xD0\x9F\xD1\x80\xD0\xB8");
+    EXPECT_EQ(scanned.refresh, "http://mirror.example.net/docs/next.html");
+
+    const std::string css = "@import 'print.css'; body { background: url(bg.png) }";
+    const eng::ScannedBody sheet = eng::scanBody(kBase, css, "text/css");
+    EXPECT_EQ(pairs(sheet.links), pairs(eng::extractBodyLinks(kBase, css, "text/css").links));
+    EXPECT_EQ(sheet.links.size(), 2u);
+    EXPECT_TRUE(sheet.title.empty() && sheet.refresh.empty());
+}
+
 TEST(HtmlScanner, SpotsTellTheAddressAndFragmentTheirValueReadsAs) {
     const std::string page = R"(<a href="x.html#top">x</a> <img src=../pics/a.gif> <a href="https://else.org/">)"
                              R"(<applet code="A.class" codebase=cls width=5>)";
